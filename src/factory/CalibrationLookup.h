@@ -1,0 +1,36 @@
+#pragma once
+// The per-channel calibration state: five calibration points and two squelch-offset tables,
+// refreshed from the radio's factory adjustment block before each configuration write (or from
+// the values being written by an adjustment transfer). Packing a channel for the radio turns its
+// frequencies into power, tune and squelch-offset bytes with the lookups below.
+
+#include "model/RadioConfig.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace rvnp4 {
+
+struct CalibrationLookup {
+    struct Point {
+        std::uint16_t freqMhz = 0;
+        std::uint8_t high = 0, low = 0, tune = 0;
+    };
+    std::array<Point, 5> points{};
+    std::array<std::int8_t, 12> SqOffsetWide{};
+    std::array<std::int8_t, 12> SqOffsetNarrow{};
+};
+
+enum class CalibrationSelector { HighPower, LowPower, Tune };
+
+// Refreshes the lookup from a copy of the radio's 144-byte adjustment block (big-endian), as it
+// lies at ProgramImage offsets 0x1F0..0x27F.
+void AnalyseTmpAdjustmentData(std::span<const std::uint8_t, 144> block, CalibrationLookup& lookup);
+
+std::uint8_t InterpolateCalibration(const CalibrationLookup& lookup, std::uint32_t hz, CalibrationSelector sel);
+
+// Squelch offset of the frequency column that holds hz; columns count from the band minimum.
+std::int8_t LookupSqOffset(const CalibrationLookup& lookup, const BandWindow& band, std::uint32_t hz, bool wide);
+
+}  // namespace rvnp4
