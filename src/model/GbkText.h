@@ -1,0 +1,24 @@
+#pragma once
+// The radio's texts (names, passwords, customer text) are GBK bytes: a Chinese character counts
+// as 2 bytes in every length limit. Conversion uses the C library's iconv.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rvnp4 {
+
+// nullopt when the text holds a character GBK cannot represent or is not valid UTF-8.
+std::optional<std::string> Utf8ToGbk(std::string_view utf8);
+// nullopt when the bytes are not valid GBK.
+std::optional<std::string> GbkToUtf8(std::string_view gbk);
+
+// The text of a zero-padded fixed field: the bytes before the first zero.
+std::string FieldText(std::span<const std::uint8_t> field);
+// Stores GBK bytes into a fixed field, zero-filling the rest. Refuses (returns false, field
+// unchanged) a text longer than maxBytes, or longer than the field.
+bool SetFieldText(std::span<std::uint8_t> field, std::string_view gbk, std::size_t maxBytes);
+
+}  // namespace rvnp4
