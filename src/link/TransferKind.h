@@ -1,0 +1,42 @@
+#pragma once
+// What a transfer does and how it ended. The caller chooses the kind and direction; the engine
+// reports exactly one outcome.
+
+#include <cstdint>
+#include <string_view>
+
+namespace rvnp4 {
+
+enum class TransferKind : int {
+    Config = 0,          // read / write the configuration
+    Adjustment = 1,      // read / write the factory adjustment data
+    SerialNumber = 4,    // read / write the serial number
+    Password = 5,        // store a new radio password (write)
+    Status = 7,          // read the transceiver status (read)
+    CustomerRead = 8,    // read the password area with the customer block (read)
+    CustomerWrite = 11,  // store the customer text (write)
+    AllWrite = 14,       // write adjustment data and configuration together (write)
+};
+
+enum class TransferOutcome {
+    Success,             // "SUCCESS"
+    CommunicationFalse,  // "Communication False"
+    PasswordError,       // "Password Error"
+    OldVersion,          // "Device is old version"
+    Closed,              // the user closed the dialog: no message
+};
+
+// The English end message; the desktop application translates it.
+constexpr std::string_view OutcomeText(TransferOutcome o)
+{
+    switch (o) {
+    case TransferOutcome::Success: return "SUCCESS";
+    case TransferOutcome::CommunicationFalse: return "Communication False";
+    case TransferOutcome::PasswordError: return "Password Error";
+    case TransferOutcome::OldVersion: return "Device is old version";
+    case TransferOutcome::Closed: return "";
+    }
+    return "";
+}
+
+}  // namespace rvnp4
