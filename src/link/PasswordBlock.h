@@ -13,7 +13,8 @@ inline constexpr std::size_t kPasswordBlockSize = 16;
 inline constexpr std::size_t kMaxPasswordBytes = 12;
 using PasswordBlock = std::array<std::uint8_t, kPasswordBlockSize>;
 
-// Encodes 0..12 text bytes (longer input is cut at 12). The key and filler bytes come from the
+// Encodes 0..12 text bytes: the text ends at its first zero byte and longer input is cut at 12,
+// so a whole zero-terminated record field may be passed. The key and filler bytes come from the
 // operating system's random source; the overload with explicit bytes serves the tests.
 PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text);
 PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text, const std::array<std::uint8_t, 16>& random);

@@ -18,7 +18,7 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk);
 // The text of a zero-padded fixed field: the bytes before the first zero.
 std::string FieldText(std::span<const std::uint8_t> field);
 // Stores GBK bytes into a fixed field, zero-filling the rest. Refuses (returns false, field
-// unchanged) a text longer than maxBytes, or longer than the field.
+// unchanged) a text longer than maxBytes, longer than the field, or holding a zero byte.
 bool SetFieldText(std::span<std::uint8_t> field, std::string_view gbk, std::size_t maxBytes);
 
 }  // namespace rvnp4

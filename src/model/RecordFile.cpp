@@ -1,0 +1,162 @@
+#include "model/RecordFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+// The few calls the standard library lacks (exclusive create, flush to disk) are POSIX; they stay
+// in the platform section below so that a Windows build replaces only that section.
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rvnp4 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- platform section: POSIX file descriptors ---------------------------------------------------
+
+// Creates a new file that did not exist before (never opens an existing one), writable, with the
+// usual permissions less the umask. Returns -1 with errno set on failure.
+int CreateExclusive(const fs::path& path)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncToDisk(int fd) { return ::fsync(fd) == 0; }
+
+bool CloseFile(int fd) { return ::close(fd) == 0; }
+
+// Whether this process may write the existing file in place.
+bool MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// ---- end of platform section --------------------------------------------------------------------
+
+std::string PathText(const fs::path& path)
+{
+    const auto utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+FileResult Failure(const fs::path& path, const std::string& what)
+{
+    FileResult result;
+    result.error = PathText(path) + ": " + what;
+    return result;
+}
+
+std::string ErrnoText(int err) { return err != 0 ? std::generic_category().message(err) : "unknown error"; }
+
+// A name beside the target that no other file has: "<name>.XXXXXX" with six random characters.
+fs::path TemporaryName(const fs::path& target, std::random_device& source)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    fs::path name = target.filename();
+    name += ".";
+    for (int i = 0; i < 6; ++i) name += kChars[pick(source)];
+    return target.parent_path() / name;
+}
+
+}  // namespace
+
+FileResult LoadRecordFile(const fs::path& path, std::span<std::uint8_t> record)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Failure(path, "is a directory");
+
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Failure(path, "cannot open: " + ErrnoText(errno));
+
+    // Read into a scratch buffer first so that a read error leaves the record untouched.
+    std::vector<char> buffer(record.size());
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.bad()) return Failure(path, "read error");
+
+    FileResult result;
+    result.ok = true;
+    result.bytes = static_cast<std::size_t>(in.gcount());
+    std::transform(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(result.bytes), record.begin(),
+                   [](char c) { return static_cast<std::uint8_t>(c); });
+    return result;
+}
+
+FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::error_code ec;
+    fs::path target = path;
+    // Replace the file a symbolic link names, not the link itself.
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (!ec) target = real;
+    }
+
+    const fs::file_status status = fs::status(target, ec);
+    const bool exists = fs::exists(status);
+    if (fs::is_directory(status)) return Failure(path, "is a directory");
+    if (exists && !fs::is_regular_file(status)) return Failure(path, "is not a regular file");
+    if (exists && ((status.permissions() & fs::perms::owner_write) == fs::perms::none || !MayWrite(target)))
+        return Failure(path, "is read-only");
+
+    std::random_device source;
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryName(target, source);
+        fd = CreateExclusive(temporary);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Failure(path, "cannot create a temporary file beside it: " + ErrnoText(errno));
+
+    auto abandon = [&](const std::string& what) {
+        fs::remove(temporary, ec);
+        return Failure(path, what);
+    };
+
+    if (!WriteAll(fd, bytes)) {
+        const int err = errno;
+        CloseFile(fd);
+        return abandon("write error: " + ErrnoText(err));
+    }
+    if (!SyncToDisk(fd)) {
+        const int err = errno;
+        CloseFile(fd);
+        return abandon("cannot flush to disk: " + ErrnoText(err));
+    }
+    if (!CloseFile(fd)) return abandon("close error: " + ErrnoText(errno));
+
+    // The replacement keeps the permissions of the file it replaces; failing to copy them is not
+    // worth losing the save over.
+    if (exists) fs::permissions(temporary, status.permissions(), ec);
+
+    fs::rename(temporary, target, ec);
+    if (ec) return abandon("cannot replace the file: " + ec.message());
+
+    FileResult result;
+    result.ok = true;
+    result.bytes = bytes.size();
+    return result;
+}
+
+}  // namespace rvnp4

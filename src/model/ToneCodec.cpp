@@ -1,0 +1,219 @@
+#include "model/ToneCodec.h"
+
+#include <algorithm>
+
+namespace rvnp4 {
+
+const std::array<std::uint16_t, 50> kCtcssTones = {
+    670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035, 1072, 1109, 1148,
+    1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567, 1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799,
+    1835, 1862, 1899, 1928, 1966, 1995, 2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541,
+};
+
+// Octal literals: each entry reads as the code's name (023 is D023).
+const std::array<std::uint16_t, 105> kDcsCodes = {
+    023, 025, 026, 031, 032, 036, 043, 047, 051, 053, 054, 065, 071, 072, 073, 074, 114, 115, 116, 122, 125,
+    131, 132, 134, 143, 145, 152, 155, 156, 162, 165, 172, 174, 205, 212, 223, 225, 226, 243, 244, 245, 246,
+    251, 252, 255, 261, 263, 265, 266, 271, 274, 306, 311, 315, 325, 331, 332, 343, 346, 351, 356, 364, 365,
+    371, 411, 412, 413, 423, 431, 432, 445, 446, 452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526,
+    532, 546, 565, 606, 612, 624, 627, 631, 632, 645, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754,
+};
+
+namespace {
+
+constexpr std::uint16_t kDcsBase = 0x2800;      // a DCS tone code is 0x2800 + the 9-bit octal code
+constexpr std::uint16_t kCtcssMin = 300;        // 30.0 Hz
+constexpr std::uint16_t kCtcssMax = 2600;       // 260.0 Hz
+constexpr std::uint32_t kGolayGenerator = 0xC75;  // x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isDigitOrPoint(char c) { return isDigit(c) || c == '.'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// "Dooo" followed by the polarity letter: the four leading characters must be D and three octal
+// digits; anything after the letter is ignored.
+std::optional<Tone> parseDcsText(std::string_view s, std::uint8_t type)
+{
+    if (s[0] != 'D' || !isOctal(s[1]) || !isOctal(s[2]) || !isOctal(s[3])) return std::nullopt;
+    const auto octal = static_cast<std::uint16_t>((s[1] - '0') * 64 + (s[2] - '0') * 8 + (s[3] - '0'));
+    return Tone{type, static_cast<std::uint16_t>(kDcsBase + octal)};
+}
+
+// The character shape a CTCSS text must have before it is read as a number: two to five
+// characters, no leading 3, 4 or 5, a digit second, and from four characters on exactly the
+// decimal point form ("67.0", "100.", "254.1").
+bool hasCtcssShape(std::string_view s)
+{
+    const std::size_t len = s.size();
+    if (len < 2 || len > 5) return false;
+    if (s[0] == '3' || s[0] == '4' || s[0] == '5' || !isDigit(s[1])) return false;
+    if (len == 3) return isDigitOrPoint(s[2]);
+    if (len >= 4) {
+        if (!isDigitOrPoint(s[2]) || !isDigitOrPoint(s[3])) return false;
+        if (s[2] == '.' && s[3] == '.') return false;
+        if (s[2] != '.' && s[3] != '.') return false;
+        if (len == 5 && !isDigit(s[4])) return false;
+    }
+    return true;
+}
+
+// Reads a shaped CTCSS text as a tone in 0.1 Hz. A text has at most four digits, so the value
+// stays far below 16 bits. The tenths digit is taken as such; a hundredths digit other than 0
+// cannot be stored in 0.1 Hz and makes the text unreadable ("67.05", and also "25.41", which a
+// plain digit concatenation would misread as 254.1 Hz).
+std::optional<std::uint16_t> readCtcssValue(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    std::uint32_t value = 0;
+    while (i < s.size() && isDigit(s[i])) value = value * 10 + static_cast<std::uint32_t>(s[i++] - '0');
+    if (i < s.size() && s[i] == '.') ++i;
+    value *= 10;
+    if (i < s.size() && isDigit(s[i])) value += static_cast<std::uint32_t>(s[i++] - '0');
+    while (i < s.size() && isDigit(s[i])) {
+        if (s[i++] != '0') return std::nullopt;
+    }
+    if (value > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// Remainder of x^(11+k) divided by the generator, for data bit k.
+constexpr std::uint32_t golayParityOfBit(unsigned k)
+{
+    std::uint32_t r = 1U << 11;  // x^11 mod g = g - x^11 after the first reduction below
+    r ^= kGolayGenerator;
+    for (unsigned i = 0; i < k; ++i) {
+        r <<= 1;
+        if (r & (1U << 11)) r ^= kGolayGenerator;
+    }
+    return r;
+}
+static_assert(golayParityOfBit(0) == 0x475 && golayParityOfBit(1) == 0x49F && golayParityOfBit(11) == 0x63A);
+
+constexpr std::uint32_t golayParity(std::uint32_t data)
+{
+    std::uint32_t p = 0;
+    for (unsigned k = 0; k < 12; ++k) {
+        if (data & (1U << k)) p ^= golayParityOfBit(k);
+    }
+    return p;
+}
+
+constexpr std::uint32_t reverse23(std::uint32_t v)
+{
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 23; ++i) {
+        if (v & (1U << i)) r |= 1U << (22 - i);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<Tone> ParseToneText(std::string_view text)
+{
+    if (text == "Off") return Tone{kToneOff, kToneCodeNone};
+    const char fifth = text.size() >= 5 ? text[4] : '\0';
+    if (fifth == 'N') return parseDcsText(text, kToneDcsNormal);
+    if (fifth == 'I') return parseDcsText(text, kToneDcsInverted);
+
+    if (text.empty()) return Tone{kToneOff, kToneCodeNone};
+    if (!hasCtcssShape(text)) return std::nullopt;
+    const auto value = readCtcssValue(text);
+    if (!value || *value < kCtcssMin || *value > kCtcssMax) return std::nullopt;
+    return Tone{kToneCtcss, *value};
+}
+
+std::string FormatToneText(std::uint16_t code, std::uint8_t type)
+{
+    if (code == 0 || code == kToneCodeNone) return "Off";
+    if (type == kToneCtcss) return std::to_string(code / 10) + '.' + static_cast<char>('0' + code % 10);
+    if (type == kToneDcsNormal || type == kToneDcsInverted) {
+        // The low three octal digits; clearing the inverted flag (bit 15) does not touch them.
+        const unsigned octal = code & 0x1FFU;
+        std::string text = "D000";
+        text[1] = static_cast<char>('0' + ((octal >> 6) & 7U));
+        text[2] = static_cast<char>('0' + ((octal >> 3) & 7U));
+        text[3] = static_cast<char>('0' + (octal & 7U));
+        text += type == kToneDcsNormal ? 'N' : 'I';
+        return text;
+    }
+    return {};
+}
+
+bool IsStandardTone(std::uint16_t code, std::uint8_t type)
+{
+    switch (type) {
+    case kToneOff:
+        return true;
+    case kToneCtcss:
+        return std::find(kCtcssTones.begin(), kCtcssTones.end(), code) != kCtcssTones.end();
+    case kToneDcsNormal:
+    case kToneDcsInverted:
+        return code >= kDcsBase &&
+               std::find(kDcsCodes.begin(), kDcsCodes.end(), code - kDcsBase) != kDcsCodes.end();
+    default:
+        return false;
+    }
+}
+
+DcsWord EncodeDcsWord(std::uint16_t code, std::uint8_t type)
+{
+    const std::uint32_t data = (code & 0xFFFU) | 0x800U;
+    const std::uint32_t word = reverse23(data | (golayParity(data) << 12));
+    auto a = static_cast<std::uint8_t>(word >> 16);
+    auto b = static_cast<std::uint16_t>(word & 0xFFFFU);
+    if (type == kToneDcsInverted) {
+        a = static_cast<std::uint8_t>(~a & 0x7FU);
+        b = static_cast<std::uint16_t>(~b);
+    }
+    return {a, b};
+}
+
+std::uint16_t DecodeDcsWord(std::uint8_t type, std::uint8_t a, std::uint8_t b)
+{
+    if (type == kToneDcsInverted) {
+        a = static_cast<std::uint8_t>(~a);
+        b = static_cast<std::uint8_t>(~b);
+    }
+    // After the 23-bit reversal, a holds code bits 0..6 from its bit 6 down to bit 0, and the
+    // top two bits of b hold code bits 7 and 8.
+    unsigned octal = 0;
+    for (unsigned i = 0; i < 7; ++i) {
+        if (a & (1U << (6 - i))) octal |= 1U << i;
+    }
+    if (b & 0x80U) octal |= 1U << 7;
+    if (b & 0x40U) octal |= 1U << 8;
+    return static_cast<std::uint16_t>(kDcsBase + octal);
+}
+
+std::uint16_t CtcssSecondValue(std::uint16_t tone, bool unit125Hz)
+{
+    // Real tones (at most 260.0 Hz) fit easily; a larger code saturates instead of wrapping
+    // into an unrelated value.
+    const std::uint32_t value = unit125Hz ? std::uint32_t{tone} * 65536U / 10000U : std::uint32_t{tone} * 10U;
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFFU));
+}
+
+std::array<std::uint8_t, 2> EncodeOldTone(std::uint8_t type, std::uint16_t code)
+{
+    auto high = static_cast<std::uint8_t>(code >> 8);
+    if (type == kToneDcsNormal) high = static_cast<std::uint8_t>((high | 0x28U) & 0x7FU);
+    if (type == kToneDcsInverted) high = static_cast<std::uint8_t>(high | 0x28U | 0x80U);
+    return {static_cast<std::uint8_t>(code & 0xFFU), high};
+}
+
+Tone DecodeOldTone(std::span<const std::uint8_t, 2> bytes)
+{
+    std::uint8_t high = bytes[1];
+    if (high == 0x00 || high == 0xFF) return Tone{kToneOff, 0};
+    std::uint8_t type = kToneCtcss;
+    if ((high & 0x28U) == 0x28U) {
+        type = (high & 0x80U) ? kToneDcsInverted : kToneDcsNormal;
+        high = static_cast<std::uint8_t>(high & 0x7FU);
+    }
+    return Tone{type, static_cast<std::uint16_t>((high << 8) | bytes[0])};
+}
+
+}  // namespace rvnp4
