@@ -212,7 +212,7 @@ void SetAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, bool 
     std::copy_n(adj.battTable.begin() + 1, adj.battLevels.size(), adj.battLevels.begin());
 
     const auto getDeviation = [&](std::size_t at, LeU16& value) {
-        value.set(unit125Hz ? block[at] : U16be(block, at));
+        value.set(unit125Hz ? std::uint16_t{block[at]} : U16be(block, at));
     };
     getDeviation(kDeviationAt, adj.deviationW);
     getDeviation(kSpecialDeviation1At, adj.specialDeviation1W);
@@ -269,8 +269,9 @@ void StepSerialNumber(std::string& digits, bool up)
         }
         // Any other character steps by one code; a step that would produce a zero byte (which
         // would cut the stored text short) leaves the character as it is.
-        const auto stepped = static_cast<char>(static_cast<unsigned char>(*it) + (up ? 1U : 255U));
-        if (stepped != '\0') *it = stepped;
+        const auto code = static_cast<unsigned char>(*it);
+        const auto stepped = static_cast<unsigned char>(up ? code + 1U : code - 1U);
+        if (stepped != 0) *it = static_cast<char>(stepped);
         return;
     }
 }

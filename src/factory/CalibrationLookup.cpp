@@ -64,10 +64,11 @@ std::uint8_t InterpolateCalibration(const CalibrationLookup& lookup, std::uint32
     }
     if (i == 0) return PointByte(pts[0], sel);
 
-    // Linear interpolation between points i-1 and i. Above point 4 the same line is extended
-    // through points 3 and 4; the frequency distance is then taken modulo 256 as the radio's own
-    // tables expect. Points that coincide (the zero frequencies of unset points) give point i's
-    // byte instead of dividing by zero; points out of order give a wrapped byte, never a fault.
+    // Linear interpolation between points i-1 and i. Above point 4 the line through points 3 and
+    // 4 is extended, with the frequency distance kept to a byte (modulo 256), so far above the
+    // last point the result wraps instead of saturating. Coinciding points (the 0 MHz of unset
+    // points) give point i's byte instead of dividing by zero; points out of order give some
+    // byte, never a fault.
     const std::int64_t lo = pts[i - 1].freqMhz;
     const std::int64_t hi = pts[i].freqMhz;
     const std::int64_t a = PointByte(pts[i - 1], sel);
