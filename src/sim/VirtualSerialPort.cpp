@@ -1,0 +1,203 @@
+#include "sim/VirtualSerialPort.h"
+
+#include <algorithm>
+
+namespace rvnp4 {
+namespace {
+
+constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
+
+std::string OpenErrorText(PortOpenError e)
+{
+    switch (e) {
+    case PortOpenError::None: return {};
+    case PortOpenError::NotFound: return "no such device";
+    case PortOpenError::PermissionDenied: return "permission denied";
+    case PortOpenError::Busy: return "device is busy";
+    case PortOpenError::NotASerialPort: return "not a serial port";
+    case PortOpenError::Other: return "cannot open the device";
+    }
+    return "cannot open the device";
+}
+
+}  // namespace
+
+VirtualSerialPort::VirtualSerialPort(VirtualClock& clock, LineSettings line)
+    : m_clock(clock), m_line(line), m_alive(std::make_shared<bool>(true))
+{
+}
+
+VirtualSerialPort::~VirtualSerialPort() = default;
+
+void VirtualSerialPort::addDevice(const std::string& device, VirtualRadio* radio) { m_devices[device].radio = radio; }
+
+void VirtualSerialPort::setOpenFailure(const std::string& device, PortOpenError error)
+{
+    if (auto it = m_devices.find(device); it != m_devices.end()) it->second.openFailure = error;
+}
+
+void VirtualSerialPort::setUnplugged(const std::string& device, bool unplugged)
+{
+    auto it = m_devices.find(device);
+    if (it == m_devices.end()) return;
+    it->second.unplugged = unplugged;
+    if (unplugged && m_open && m_device == device) m_rx.clear();
+}
+
+std::chrono::microseconds VirtualSerialPort::byteTime() const
+{
+    return arrivalTime(VirtualTime{0}, 1);
+}
+
+VirtualTime VirtualSerialPort::arrivalTime(VirtualTime start, std::size_t count) const
+{
+    if (!m_line.paced || m_line.baud == 0) return start;
+    // Whole bit count first, so that long transfers do not accumulate rounding drift.
+    const auto bits = static_cast<std::int64_t>(count) * m_line.bitsPerByte;
+    const std::int64_t baud = m_line.baud;
+    return start + std::chrono::microseconds{(bits * kMicrosecondsPerSecond + baud - 1) / baud};
+}
+
+PortOpenError VirtualSerialPort::open(const std::string& device)
+{
+    if (m_open) close();
+    PortOpenError result = PortOpenError::None;
+    const auto it = m_devices.find(device);
+    if (it == m_devices.end() || it->second.unplugged) {
+        result = PortOpenError::NotFound;
+    } else {
+        result = it->second.openFailure;
+    }
+    m_openAttempts.push_back({device, result});
+    if (result != PortOpenError::None) {
+        m_lastError = device + ": " + OpenErrorText(result);
+        return result;
+    }
+    m_open = true;
+    m_device = device;
+    ++m_session;
+    m_rx.clear();
+    m_txFreeAt = m_clock.now();
+    m_radioTxFreeAt = m_clock.now();
+    m_lastError.clear();
+    return PortOpenError::None;
+}
+
+void VirtualSerialPort::close()
+{
+    auto draining = std::move(m_inFlight);
+    m_inFlight.clear();
+    for (const auto& request : draining) deliver(request, false);
+    m_open = false;
+    ++m_session;
+    m_rx.clear();
+    m_device.clear();
+}
+
+bool VirtualSerialPort::lineAlive() const
+{
+    if (!m_open) return false;
+    const auto it = m_devices.find(m_device);
+    return it != m_devices.end() && !it->second.unplugged;
+}
+
+std::size_t VirtualSerialPort::arrivedCount()
+{
+    m_clock.deliverDueEvents();
+    if (!lineAlive()) return 0;
+    const VirtualTime now = m_clock.now();
+    const auto end = std::find_if(m_rx.begin(), m_rx.end(), [now](const Arrival& a) { return a.at > now; });
+    return static_cast<std::size_t>(end - m_rx.begin());
+}
+
+void VirtualSerialPort::dropArrived()
+{
+    const std::size_t n = arrivedCount();
+    m_rx.erase(m_rx.begin(), m_rx.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void VirtualSerialPort::purge() { dropArrived(); }
+
+void VirtualSerialPort::purgeInput() { dropArrived(); }
+
+std::size_t VirtualSerialPort::bytesWaiting() { return arrivedCount(); }
+
+std::size_t VirtualSerialPort::read(std::span<std::uint8_t> out)
+{
+    const std::size_t n = std::min(arrivedCount(), out.size());
+    for (std::size_t i = 0; i < n; ++i) out[i] = m_rx[i].byte;
+    m_rx.erase(m_rx.begin(), m_rx.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+bool VirtualSerialPort::write(std::span<const std::uint8_t> bytes)
+{
+    if (!m_open) {
+        m_lastError = "port not open";
+        return false;
+    }
+    if (!lineAlive()) {
+        m_lastError = m_device + ": device disconnected";
+        return false;
+    }
+    if (bytes.empty()) return true;
+
+    const VirtualTime start = std::max(m_clock.now(), m_txFreeAt);
+    for (std::size_t i = 0; i < bytes.size(); ++i) enqueue(arrivalTime(start, i + 1), bytes[i]);
+    const VirtualTime end = arrivalTime(start, bytes.size());
+    m_txFreeAt = end;
+    m_bytesSent += bytes.size();
+    m_writes.push_back({m_device, m_clock.now(), {bytes.begin(), bytes.end()}});
+
+    // The radio takes the request when its last byte is in. The event holds only a weak link to
+    // the port, so a clock that outlives the port never calls into a destroyed one.
+    const std::uint64_t id = m_nextRequestId++;
+    m_inFlight.push_back({id, m_session, m_device, start, end, {bytes.begin(), bytes.end()}});
+    std::weak_ptr<bool> alive = m_alive;
+    m_clock.schedule(end, [this, alive, id] {
+        if (!alive.expired()) onRequestArrived(id);
+    });
+    return true;
+}
+
+void VirtualSerialPort::onRequestArrived(std::uint64_t id)
+{
+    const auto it = std::find_if(m_inFlight.begin(), m_inFlight.end(), [id](const InFlight& r) { return r.id == id; });
+    if (it == m_inFlight.end()) return;  // already delivered when the port closed
+    const InFlight request = std::move(*it);
+    m_inFlight.erase(it);
+    deliver(request, request.session == m_session && m_open);
+}
+
+void VirtualSerialPort::deliver(const InFlight& request, bool listening)
+{
+    const auto it = m_devices.find(request.device);
+    if (it == m_devices.end() || it->second.radio == nullptr || it->second.unplugged) return;
+    const auto answer = it->second.radio->receive(request.bytes, request.end);
+    // The radio acts on what reached it even when nobody listens any more.
+    if (answer.empty() || !listening) return;
+
+    // An answer that starts right after its request is timed from the request's start, so that a
+    // request and its answer take exactly their bytes' time together (no rounding in between).
+    // A radio still sending an earlier answer starts this one when that is done.
+    const auto arrival = [&](std::size_t j) {
+        if (request.end + m_line.turnaround >= m_radioTxFreeAt) {
+            return arrivalTime(request.start, request.bytes.size() + j) + m_line.turnaround;
+        }
+        return arrivalTime(m_radioTxFreeAt, j);
+    };
+    const VirtualTime last = arrival(answer.size());
+    for (std::size_t j = 0; j < answer.size(); ++j) enqueue(arrival(j + 1), answer[j]);
+    m_radioTxFreeAt = last;
+    m_answerBytes += answer.size();
+}
+
+void VirtualSerialPort::enqueue(VirtualTime at, std::uint8_t byte)
+{
+    // Stable for equal times: a byte goes after those already due at the same moment.
+    const auto pos = std::upper_bound(m_rx.begin(), m_rx.end(), at,
+                                      [](VirtualTime t, const Arrival& a) { return t < a.at; });
+    m_rx.insert(pos, Arrival{at, byte});
+}
+
+}  // namespace rvnp4
