@@ -1,0 +1,242 @@
+#include "cli/CliCommon.h"
+
+#include "model/DataFile.h"
+#include "model/FreqCodec.h"
+#include "model/GbkText.h"
+#include "model/RecordFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+namespace rvnp4::cli {
+namespace {
+
+std::string PathText(const std::filesystem::path& path)
+{
+    const auto utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::optional<std::uint32_t> ParseBandLimit(std::string_view text, std::string_view which, std::string& error)
+{
+    const auto hz = ParseFreqText(text);
+    if (!hz || text.empty()) {
+        error = "--band: the " + std::string(which) + " limit '" + std::string(text) + "' is not a number of MHz";
+        return std::nullopt;
+    }
+    const std::uint32_t allowed = SnapBandLimit(*hz);
+    if (allowed != *hz) {
+        error = "--band: the " + std::string(which) + " limit " + std::string(text) +
+                " MHz is not a band limit of the radio (136-174, 200-260 or 320-520 MHz on a 5 kHz or "
+                "6.25 kHz step); the nearest is " + FormatFreqText(allowed);
+        return std::nullopt;
+    }
+    return *hz;
+}
+
+}  // namespace
+
+std::string_view StandardEndMessage(ExitCode code)
+{
+    switch (code) {
+    case ExitCode::Success:
+        return "SUCCESS";
+    case ExitCode::CommunicationFalse:
+        return "Communication False";
+    case ExitCode::PasswordError:
+        return "Password Error";
+    case ExitCode::DeviceOldVersion:
+        return "Device is old version";
+    default:
+        return {};
+    }
+}
+
+Outcome Succeeded() { return {ExitCode::Success, std::string(StandardEndMessage(ExitCode::Success))}; }
+Outcome UsageError(std::string message) { return {ExitCode::Usage, std::move(message)}; }
+Outcome DataError(std::string message) { return {ExitCode::DataError, std::move(message)}; }
+Outcome CantCreate(std::string message) { return {ExitCode::CantCreate, std::move(message)}; }
+Outcome TransferEnd(ExitCode code) { return {code, std::string(StandardEndMessage(code))}; }
+
+int Finish(const Outcome& outcome)
+{
+    std::cout.flush();
+    std::string line = outcome.message;
+    // The end message is one line, whatever a file name or system message brought into it.
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::cerr << line << '\n';
+    std::cerr.flush();
+    return static_cast<int>(outcome.code);
+}
+
+void Note(std::string_view line) { std::cerr << line << '\n'; }
+
+std::optional<std::string> ParsedArgs::value(std::string_view option) const
+{
+    const auto it = options.find(option);
+    if (it == options.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> spec,
+                                    std::size_t positionalCount, std::string& error)
+{
+    ParsedArgs parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const OptionSpec* option = nullptr;
+        for (const auto& s : spec) {
+            if (s.name == name) option = &s;
+        }
+        if (option == nullptr) {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (parsed.has(name)) {
+            error = "option " + name + " is given twice";
+            return std::nullopt;
+        }
+        std::string value;
+        if (option->takesValue) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+        } else if (eq != std::string::npos) {
+            error = "option " + name + " takes no value";
+            return std::nullopt;
+        }
+        parsed.options.emplace(name, std::move(value));
+    }
+    if (parsed.positional.size() != positionalCount) {
+        error = positionalCount == 0 ? "unexpected argument " + parsed.positional.front()
+                : parsed.positional.size() < positionalCount
+                    ? std::string("a file argument is missing")
+                    : "unexpected argument " + parsed.positional[positionalCount];
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<BandWindow> ParseBandArg(std::string_view text, std::string& error)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos || text.find('-', dash + 1) != std::string_view::npos) {
+        error = "--band: '" + std::string(text) + "' is not MIN-MAX in MHz, for example 400-480";
+        return std::nullopt;
+    }
+    const auto minHz = ParseBandLimit(text.substr(0, dash), "lower", error);
+    if (!minHz) return std::nullopt;
+    const auto maxHz = ParseBandLimit(text.substr(dash + 1), "upper", error);
+    if (!maxHz) return std::nullopt;
+    if (*minHz >= *maxHz) {
+        error = "--band: the lower limit must be below the upper limit";
+        return std::nullopt;
+    }
+    return BandWindow{*minHz, *maxHz};
+}
+
+std::optional<std::string> Utf8ArgToGbk(std::string_view utf8, std::size_t maxBytes, std::string_view what,
+                                        std::string& error)
+{
+    auto gbk = Utf8ToGbk(utf8);
+    if (!gbk) {
+        error = std::string(what) + ": the text holds a character the radio cannot store (GBK), or is not UTF-8";
+        return std::nullopt;
+    }
+    if (gbk->find('\0') != std::string::npos) {
+        error = std::string(what) + ": the text holds a zero character";
+        return std::nullopt;
+    }
+    if (gbk->size() > maxBytes) {
+        error = std::string(what) + ": the text takes " + std::to_string(gbk->size()) + " bytes, at most " +
+                std::to_string(maxBytes) + " are allowed (a Chinese character takes 2)";
+        return std::nullopt;
+    }
+    return gbk;
+}
+
+std::optional<Outcome> LoadInputDataFile(const std::filesystem::path& path, RadioConfig& cfg, BandWindow& band)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        return DataError("Cannot read data file " + PathText(path) + ": no such file");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return DataError("Cannot read data file " + PathText(path) + ": not a regular file");
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return DataError("Cannot read data file " + PathText(path) + ": " + ec.message());
+    if (size != kRadioConfigSize) {
+        return DataError("Not a data file: " + PathText(path) + " is " + std::to_string(size) +
+                         " bytes long, a data file is " + std::to_string(kRadioConfigSize));
+    }
+    RadioConfig loaded = cfg;
+    BandWindow loadedBand = band;
+    const FileResult result = LoadDataFile(path, loaded, loadedBand);
+    if (!result.ok) return DataError("Cannot read data file " + result.error);
+    if (result.bytes != kRadioConfigSize) {
+        return DataError("Cannot read data file " + PathText(path) + ": it was cut short while reading");
+    }
+    cfg = loaded;
+    band = loadedBand;
+    return std::nullopt;
+}
+
+std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, RadioConfig& cfg, const BandWindow& band)
+{
+    const FileResult result = SaveDataFile(path, cfg, band);
+    if (!result.ok) return CantCreate("Cannot write data file " + result.error);
+    return std::nullopt;
+}
+
+std::optional<Outcome> ReadInputText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return DataError("Cannot read " + PathText(path) + ": no such file");
+    if (std::filesystem::is_directory(status)) return DataError("Cannot read " + PathText(path) + ": it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return DataError("Cannot read " + PathText(path) + ": it cannot be opened");
+    // Read at most one byte beyond the limit, so that an endless device is refused too.
+    std::string buffer(maxBytes + 1, '\0');
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.bad()) return DataError("Cannot read " + PathText(path) + ": read error");
+    buffer.resize(static_cast<std::size_t>(in.gcount()));
+    if (buffer.size() > maxBytes) {
+        return DataError("Cannot read " + PathText(path) + ": larger than " + std::to_string(maxBytes) +
+                         " bytes, too large for a channel list");
+    }
+    text = std::move(buffer);
+    return std::nullopt;
+}
+
+std::optional<Outcome> WriteOutputText(const std::filesystem::path& path, std::string_view text)
+{
+    const FileResult result = SaveRecordFile(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!result.ok) return CantCreate("Cannot write " + result.error);
+    return std::nullopt;
+}
+
+}  // namespace rvnp4::cli

@@ -1,0 +1,90 @@
+// rvnp4-cli: the command line of the RVN-P4 programming application. It looks the first argument
+// up in the command groups, runs the command and ends with its end message as the last line of
+// standard error and its exit status.
+
+#include "cli/CliCommon.h"
+
+#include <array>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace rvnp4::cli {
+namespace {
+
+// The command groups, one source file each. The radio commands (read, write, password-write,
+// customer-read, customer-write, adjust-read, adjust-write, all-write, status, serial-read,
+// serial-write, each with --port PORT) join as one more group.
+using CommandGroup = std::span<const Command> (*)();
+constexpr std::array<CommandGroup, 1> kGroups = {&FileCommands};
+
+const Command* FindCommand(std::string_view name)
+{
+    for (const CommandGroup group : kGroups) {
+        for (const Command& command : group()) {
+            if (command.name == name) return &command;
+        }
+    }
+    return nullptr;
+}
+
+void PrintUsage(std::ostream& out)
+{
+    out << "Usage: rvnp4-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const CommandGroup group : kGroups) {
+        for (const Command& command : group()) {
+            out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+        }
+    }
+    out << "\nFrequencies are in MHz. Text arguments are UTF-8 and are stored as GBK.\n"
+           "Exit status: 0 SUCCESS, 1 Communication False, 2 Password Error, 3 Device is old version,\n"
+           "64 usage error, 65 an input file that cannot be read or is not valid,\n"
+           "73 an output file that cannot be written. The end message is the last line of standard error.\n";
+}
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
+
+Outcome Dispatch(const std::vector<std::string>& args)
+{
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return UsageError("Usage error: no command given");
+    }
+    if (IsHelp(args[0])) {
+        PrintUsage(std::cout);
+        return Succeeded();
+    }
+    const Command* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        PrintUsage(std::cerr);
+        return UsageError("Usage error: unknown command " + args[0]);
+    }
+    const std::span<const std::string> rest(args.begin() + 1, args.end());
+    for (const auto& arg : rest) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "Usage: rvnp4-cli " << command->synopsis << "\n  " << command->summary << "\n";
+            return Succeeded();
+        }
+    }
+    Outcome outcome = command->run(rest);
+    if (outcome.code == ExitCode::Usage) {
+        std::cerr << "Usage: rvnp4-cli " << command->synopsis << "\n";
+        outcome.message = "Usage error: " + outcome.message;
+    }
+    return outcome;
+}
+
+}  // namespace
+}  // namespace rvnp4::cli
+
+int main(int argc, char** argv)
+{
+    using namespace rvnp4::cli;
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return Finish(Dispatch(args));
+    } catch (const std::exception& e) {
+        return Finish({ExitCode::Software, std::string("Internal error: ") + e.what()});
+    }
+}

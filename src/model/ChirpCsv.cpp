@@ -1,0 +1,898 @@
+#include "model/ChirpCsv.h"
+
+#include "model/FreqCodec.h"
+#include "model/GbkText.h"
+#include "model/ToneCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace rvnp4 {
+namespace {
+
+constexpr std::uint32_t kHzPerMHz = 1'000'000;
+constexpr std::uint32_t kRepeaterOffsetLimit = 70'000'000;  // a larger TX-RX gap is a split channel
+constexpr std::uint16_t kDcsBase = 0x2800;
+constexpr std::uint16_t kCtcssMin = 300;   // 30.0 Hz
+constexpr std::uint16_t kCtcssMax = 2600;  // 260.0 Hz
+constexpr std::size_t kNameBytes = 6;
+
+// The values CHIRP writes into the tone columns that the tone mode does not use.
+constexpr std::string_view kUnusedCtcss = "88.5";
+constexpr std::string_view kUnusedDcs = "023";
+
+// ---------------------------------------------------------------------------------------------
+// Small text helpers
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// "146.520000": MHz with six decimals, exact in integer arithmetic.
+std::string mhzText(std::uint32_t hz)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%u.%06u", static_cast<unsigned>(hz / kHzPerMHz),
+                  static_cast<unsigned>(hz % kHzPerMHz));
+    return text;
+}
+
+std::string ctcssText(std::uint16_t code)
+{
+    return std::to_string(code / 10) + '.' + static_cast<char>('0' + code % 10);
+}
+
+std::string dcsText(std::uint16_t code)
+{
+    const unsigned octal = code & 0x1FFU;
+    std::string text = "000";
+    text[0] = static_cast<char>('0' + ((octal >> 6) & 7U));
+    text[1] = static_cast<char>('0' + ((octal >> 3) & 7U));
+    text[2] = static_cast<char>('0' + (octal & 7U));
+    return text;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        if (lead < 0x80) {
+            len = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            len = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            len = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0U) != 0x80U) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// Length of the UTF-8 character that starts with this byte, 0 for a byte that starts none.
+std::size_t utf8CharLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A name typed as UTF-8, as the GBK bytes of at most maxBytes. Characters are kept whole: the
+// text is cut before the first character that would not fit. Characters GBK cannot hold, control
+// characters and broken UTF-8 are left out.
+struct GbkName {
+    std::string gbk;
+    bool cut = false;
+    bool dropped = false;
+};
+
+GbkName nameToGbk(std::string_view utf8, std::size_t maxBytes)
+{
+    GbkName out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = utf8CharLength(lead);
+        if (len == 0 || i + len > utf8.size() || (len == 1 && isControl(lead))) {
+            out.dropped = true;
+            ++i;
+            continue;
+        }
+        const auto gbk = Utf8ToGbk(utf8.substr(i, len));
+        i += len;
+        if (!gbk || gbk->empty()) {
+            out.dropped = true;
+            continue;
+        }
+        if (out.gbk.size() + gbk->size() > maxBytes) {
+            out.cut = true;
+            break;
+        }
+        out.gbk += *gbk;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RFC 4180 reading
+
+struct CsvRecord {
+    int line = 0;  // the line the record starts on
+    std::vector<std::string> fields;
+};
+
+struct CsvSplit {
+    std::vector<CsvRecord> records;
+    std::string error;
+    int errorLine = 0;
+};
+
+// Splits the text into records. A record that starts with "#" is a comment line and an empty line
+// is no record; a quoted field may hold commas, doubled quotes and line breaks.
+CsvSplit splitCsv(std::string_view text)
+{
+    CsvSplit out;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    int line = 1;
+    auto atLineEnd = [&](std::size_t k) { return text[k] == '\r' || text[k] == '\n'; };
+    auto skipLineEnd = [&] {
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        ++i;
+        ++line;
+    };
+
+    while (i < n) {
+        if (text[i] == '#') {
+            while (i < n && !atLineEnd(i)) ++i;
+            if (i < n) skipLineEnd();
+            continue;
+        }
+        if (atLineEnd(i)) {
+            skipLineEnd();
+            continue;
+        }
+        CsvRecord record;
+        record.line = line;
+        while (true) {
+            std::string field;
+            if (i < n && text[i] == '"') {
+                const int openedOn = line;
+                ++i;
+                while (true) {
+                    if (i >= n) {
+                        out.error = "a quoted field that starts on line " + std::to_string(openedOn) +
+                                    " is never closed";
+                        out.errorLine = openedOn;
+                        return out;
+                    }
+                    const char c = text[i];
+                    if (c == '"') {
+                        if (i + 1 < n && text[i + 1] == '"') {
+                            field += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (c == '\n' || (c == '\r' && (i + 1 >= n || text[i + 1] != '\n'))) ++line;
+                    field += c;
+                    ++i;
+                }
+            }
+            // Unquoted text, or anything a lenient writer left after the closing quote.
+            while (i < n && text[i] != ',' && !atLineEnd(i)) field += text[i++];
+            record.fields.push_back(std::move(field));
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n) skipLineEnd();
+        out.records.push_back(std::move(record));
+    }
+    return out;
+}
+
+// RFC 4180 quoting, plus leading or trailing blanks, which some readers would trim away.
+std::string csvField(std::string_view s)
+{
+    const bool needsQuotes = s.find_first_of(",\"\r\n") != std::string_view::npos ||
+                             (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+    if (!needsQuotes) return std::string(s);
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+enum Column : std::size_t {
+    kColLocation,
+    kColName,
+    kColFrequency,
+    kColDuplex,
+    kColOffset,
+    kColTone,
+    kColRTone,
+    kColCTone,
+    kColDtcsCode,
+    kColDtcsPolarity,
+    kColRxDtcsCode,
+    kColCrossMode,
+    kColMode,
+    kColSkip,
+    kColPower,
+    kColumnCount
+};
+
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "Skip",  "Power"};
+
+constexpr int kMissing = -1;
+
+class RowView {
+public:
+    RowView(const std::array<int, kColumnCount>& columns, const CsvRecord& record)
+        : m_columns(columns), m_record(record)
+    {
+    }
+
+    bool has(Column c) const { return m_columns[c] != kMissing; }
+    // The raw field; empty when the column or the field is missing.
+    std::string_view raw(Column c) const
+    {
+        const int index = m_columns[c];
+        if (index == kMissing || static_cast<std::size_t>(index) >= m_record.fields.size()) return {};
+        return m_record.fields[static_cast<std::size_t>(index)];
+    }
+    std::string_view get(Column c) const { return trim(raw(c)); }
+    bool allEmpty() const
+    {
+        return std::all_of(m_record.fields.begin(), m_record.fields.end(),
+                           [](const std::string& f) { return trim(f).empty(); });
+    }
+    int line() const { return m_record.line; }
+
+private:
+    const std::array<int, kColumnCount>& m_columns;
+    const CsvRecord& m_record;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+// A CTCSS frequency in Hz as 0.1 Hz; representable when it has no finer part than 0.1 Hz and lies
+// in 30.0..260.0 Hz.
+std::optional<std::uint16_t> parseCtcss(std::string_view s)
+{
+    unsigned whole = 0;
+    unsigned tenths = 0;
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        whole = whole * 10 + static_cast<unsigned>(s[i] - '0');
+        if (whole > 10000) return std::nullopt;
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        bool first = true;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            if (first) {
+                tenths = static_cast<unsigned>(s[i] - '0');
+                first = false;
+            } else if (s[i] != '0') {
+                return std::nullopt;  // finer than 0.1 Hz
+            }
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0 || i != s.size()) return std::nullopt;
+    const unsigned value = whole * 10 + tenths;
+    if (value < kCtcssMin || value > kCtcssMax) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// A DCS code of up to three octal digits, as a tone code.
+std::optional<std::uint16_t> parseDcs(std::string_view s)
+{
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), isOctalDigit)) return std::nullopt;
+    unsigned octal = 0;
+    for (const char c : s) octal = octal * 8 + static_cast<unsigned>(c - '0');
+    return static_cast<std::uint16_t>(kDcsBase + octal);
+}
+
+bool toneIsOn(std::uint8_t type, std::uint16_t code)
+{
+    return type >= kToneCtcss && type <= kToneDcsInverted && code != 0 && code != kToneCodeNone;
+}
+
+// One imported row, or why it was skipped.
+struct RowResult {
+    std::optional<std::string> skipReason;
+    std::vector<std::string> changes;
+    int location = 0;
+    std::uint32_t rxHz = 0;
+    std::uint32_t txHz = 0;
+    Tone rxTone;
+    Tone txTone;
+    bool wide = true;
+    bool highPower = true;
+    bool scanAdd = true;
+    std::string nameGbk;
+};
+
+RowResult skipRow(std::string reason)
+{
+    RowResult r;
+    r.skipReason = std::move(reason);
+    return r;
+}
+
+std::string bandReason(std::uint32_t hz, const BandWindow& band)
+{
+    if (hz < band.BandMin || hz > band.BandMax) return "outside the band " + FormatBandText(band);
+    return "not on the 5 kHz or 6.25 kHz channel raster";
+}
+
+class RowReader {
+public:
+    RowReader(const RowView& row, const BandWindow& band) : m_row(row), m_band(band) {}
+
+    RowResult read()
+    {
+        RowResult r;
+        const auto location = readLocation();
+        if (!location) return skipRow(m_reason);
+        r.location = *location;
+
+        const std::string_view mode = m_row.get(kColMode);
+        if (mode.empty() || mode == "FM") {
+            r.wide = true;
+        } else if (mode == "NFM") {
+            r.wide = false;
+        } else {
+            return skipRow("mode " + std::string(mode) + " is not supported (FM or NFM only)");
+        }
+
+        if (!readFrequencies(r)) return skipRow(m_reason);
+        if (!readTones(r)) return skipRow(m_reason);
+        readSkip(r);
+        readPower(r);
+        readName(r);
+        return r;
+    }
+
+private:
+    std::optional<int> readLocation()
+    {
+        const std::string_view text = m_row.get(kColLocation);
+        if (text.empty()) {
+            m_reason = "no location";
+            return std::nullopt;
+        }
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size()) {
+            m_reason = "location " + quoted(text) + " is not a channel number";
+            return std::nullopt;
+        }
+        if (value < 1 || value > kChannelCount) {
+            m_reason = "location " + std::to_string(value) + " is outside 1..99";
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool fail(std::string reason)
+    {
+        m_reason = std::move(reason);
+        return false;
+    }
+
+    std::uint32_t clampNoted(std::uint32_t hz, std::string_view what, RowResult& r)
+    {
+        const std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
+        if (snapped != hz) {
+            r.changes.push_back(std::string(what) + " frequency " + mhzText(hz) + " MHz changed to " +
+                                mhzText(snapped) + " MHz (" + bandReason(hz, m_band) + ")");
+        }
+        return snapped;
+    }
+
+    bool readFrequencies(RowResult& r)
+    {
+        const std::string_view freqText = m_row.get(kColFrequency);
+        const auto rx = ParseFreqText(freqText);
+        if (!rx) return fail("frequency " + quoted(freqText) + " is not a number of MHz");
+        if (*rx == 0) return fail("no frequency");
+        r.rxHz = clampNoted(*rx, "RX", r);
+
+        const std::string_view duplex = m_row.get(kColDuplex);
+        const std::string_view offsetText = m_row.get(kColOffset);
+        auto offset = [&]() -> std::optional<std::uint32_t> {
+            const auto value = ParseFreqText(offsetText);
+            if (!value) m_reason = "offset " + quoted(offsetText) + " is not a number of MHz";
+            return value;
+        };
+
+        std::uint64_t tx = 0;
+        if (duplex.empty()) {
+            r.txHz = r.rxHz;
+            return true;
+        }
+        if (duplex == "+" || duplex == "-") {
+            const auto off = offset();
+            if (!off) return false;
+            if (duplex == "+") {
+                tx = std::uint64_t{*rx} + *off;
+            } else {
+                if (*off > *rx) return fail("offset " + std::string(offsetText) + " MHz is larger than the frequency");
+                tx = std::uint64_t{*rx} - *off;
+            }
+            if (tx > 0xFFFF'FFFFU) return fail("TX frequency is out of range");
+        } else if (equalsNoCase(duplex, "split")) {
+            const auto off = offset();
+            if (!off) return false;
+            tx = *off;
+        } else if (equalsNoCase(duplex, "off")) {
+            tx = 0;
+        } else {
+            return fail("duplex " + quoted(duplex) + " is not understood (\"\", +, -, split or off)");
+        }
+        const auto txHz = static_cast<std::uint32_t>(tx);
+        r.txHz = txHz == 0 ? 0 : clampNoted(txHz, "TX", r);
+        return true;
+    }
+
+    std::optional<Tone> ctcss(Column c, std::string_view use)
+    {
+        const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedCtcss;
+        const auto code = parseCtcss(text);
+        if (!code) {
+            m_reason = std::string(use) + " CTCSS tone " + quoted(text) +
+                       " cannot be stored (30.0 to 260.0 Hz, in steps of 0.1 Hz)";
+            return std::nullopt;
+        }
+        return Tone{kToneCtcss, *code};
+    }
+
+    // Polarity character `which` (0 TX, 1 RX) of DtcsPolarity.
+    std::optional<bool> inverted(std::size_t which)
+    {
+        std::string_view pol = m_row.get(kColDtcsPolarity);
+        if (pol.empty()) pol = "NN";
+        if (pol.size() != 2 || (pol[0] != 'N' && pol[0] != 'R') || (pol[1] != 'N' && pol[1] != 'R')) {
+            m_reason = "DCS polarity " + quoted(pol) + " is not NN, NR, RN or RR";
+            return std::nullopt;
+        }
+        return pol[which] == 'R';
+    }
+
+    std::optional<Tone> dcs(Column c, std::size_t which, std::string_view use)
+    {
+        // Files without an RX DCS column use one code for both directions.
+        if (c == kColRxDtcsCode && !m_row.has(c)) c = kColDtcsCode;
+        const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedDcs;
+        const auto code = parseDcs(text);
+        if (!code) {
+            m_reason = std::string(use) + " DCS code " + quoted(text) + " is not a three-digit octal code";
+            return std::nullopt;
+        }
+        const auto inv = inverted(which);
+        if (!inv) return std::nullopt;
+        return Tone{*inv ? kToneDcsInverted : kToneDcsNormal, *code};
+    }
+
+    bool readTones(RowResult& r)
+    {
+        const std::string_view mode = m_row.get(kColTone);
+        std::optional<Tone> tx = Tone{};
+        std::optional<Tone> rx = Tone{};
+        if (mode.empty()) {
+            // no tones
+        } else if (mode == "Tone") {
+            tx = ctcss(kColRTone, "TX");
+        } else if (mode == "TSQL") {
+            tx = rx = ctcss(kColCTone, "TX and RX");
+        } else if (mode == "DTCS") {
+            tx = dcs(kColDtcsCode, 0, "TX");
+            if (tx) rx = dcs(kColDtcsCode, 1, "RX");
+        } else if (mode == "Cross") {
+            std::string_view cross = m_row.get(kColCrossMode);
+            if (cross.empty()) cross = "Tone->Tone";
+            const std::size_t arrow = cross.find("->");
+            const std::string_view txKind = arrow == std::string_view::npos ? "?" : cross.substr(0, arrow);
+            const std::string_view rxKind = arrow == std::string_view::npos ? "?" : cross.substr(arrow + 2);
+            auto known = [](std::string_view k) { return k.empty() || k == "Tone" || k == "DTCS"; };
+            if (!known(txKind) || !known(rxKind) || (txKind.empty() && rxKind.empty())) {
+                return fail("cross mode " + quoted(cross) + " is not supported");
+            }
+            if (txKind == "Tone") tx = ctcss(kColRTone, "TX");
+            if (txKind == "DTCS") tx = dcs(kColDtcsCode, 0, "TX");
+            if (!tx) return false;
+            if (rxKind == "Tone") rx = ctcss(kColCTone, "RX");
+            if (rxKind == "DTCS") rx = dcs(kColRxDtcsCode, 1, "RX");
+        } else {
+            return fail("tone mode " + quoted(mode) + " is not supported");
+        }
+        if (!tx || !rx) return false;
+        r.txTone = *tx;
+        r.rxTone = *rx;
+        return true;
+    }
+
+    void readSkip(RowResult& r)
+    {
+        const std::string_view skip = m_row.get(kColSkip);
+        if (skip.empty() || skip == "P") {
+            r.scanAdd = true;
+        } else if (skip == "S") {
+            r.scanAdd = false;
+        } else {
+            r.scanAdd = true;
+            r.changes.push_back("skip " + quoted(skip) + " is not understood; the channel stays in the scan list");
+        }
+    }
+
+    void readPower(RowResult& r)
+    {
+        const std::string_view power = m_row.get(kColPower);
+        if (power.empty() || equalsNoCase(power, "High") || equalsNoCase(power, "H")) {
+            r.highPower = true;
+            return;
+        }
+        if (startsWithNoCase(power, "Low") || equalsNoCase(power, "L")) {
+            r.highPower = false;
+            return;
+        }
+        // Watts: "5.0W", "0.5W", "4 W", "50".
+        std::string_view number = power;
+        if (!number.empty() && lower(number.back()) == 'w') number.remove_suffix(1);
+        number = trim(number);
+        double watts = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), watts);
+        if (!number.empty() && ec == std::errc{} && end == number.data() + number.size() && watts >= 0) {
+            r.highPower = watts >= kChirpHighPowerWatts;
+            return;
+        }
+        r.highPower = true;
+        r.changes.push_back("power " + quoted(power) + " is not High, Low or watts; set to High");
+    }
+
+    void readName(RowResult& r)
+    {
+        const std::string_view name = m_row.raw(kColName);
+        GbkName gbk = nameToGbk(name, kNameBytes);
+        r.nameGbk = std::move(gbk.gbk);
+        if (gbk.dropped) {
+            r.changes.push_back("name " + quoted(name) +
+                                ": characters the radio cannot store (GBK) were left out");
+        }
+        if (gbk.cut) {
+            r.changes.push_back("name " + quoted(name) + " cut to " +
+                                quoted(DisplayNameUtf8(std::span<const std::uint8_t>(
+                                    reinterpret_cast<const std::uint8_t*>(r.nameGbk.data()),
+                                    r.nameGbk.size()))) +
+                                " (6 bytes; a Chinese character takes 2)");
+        }
+    }
+
+    const RowView& m_row;
+    const BandWindow& m_band;
+    std::string m_reason;
+};
+
+// Stores an imported row over a channel. The fields a CSV does not carry come from `base` when it
+// was in use; a new channel starts as a typed one.
+ChannelRecord buildChannel(const ChannelRecord& base, bool baseUsed, const RowResult& r)
+{
+    ChannelRecord ch = base;
+    if (!baseUsed) InitNewChannel(ch, r.rxHz);
+    const bool rxToneWasOn = baseUsed && toneIsOn(base.rxToneType, base.rxToneCode.get());
+
+    ch.rxFreq.set(r.rxHz);
+    ch.txFreq.set(r.txHz);
+    const bool rxToneOn = r.rxTone.type != kToneOff;
+    ch.rxToneType = r.rxTone.type;
+    ch.rxToneCode.set(rxToneOn ? r.rxTone.code : 0);
+    ch.txToneType = r.txTone.type;
+    ch.txToneCode.set(r.txTone.type != kToneOff ? r.txTone.code : 0);
+
+    auto setBit = [&](std::uint8_t mask, bool on) {
+        ch.optionB = on ? static_cast<std::uint8_t>(ch.optionB | mask) : static_cast<std::uint8_t>(ch.optionB & ~mask);
+    };
+    setBit(kOptBWide, r.wide);
+    setBit(kOptBHighPower, r.highPower);
+    setBit(kOptBScanAdd, r.scanAdd);
+
+    // The squelch mode follows the RX tone the way the channel editor's tone column sets it.
+    const std::uint8_t squelch = ch.optionA & kOptASquelchModeMask;
+    std::uint8_t newSquelch = squelch;
+    if (!rxToneWasOn && rxToneOn && squelch == 0) {
+        newSquelch = 2;  // CTC/DCS
+    } else if (rxToneWasOn && !rxToneOn) {
+        newSquelch = ((ch.optionB & kOptBDtmf) != 0 && (squelch == 3 || squelch == 4)) ? 1 : 0;
+    }
+    ch.optionA = static_cast<std::uint8_t>((ch.optionA & ~kOptASquelchModeMask) | newSquelch);
+
+    ch.name.fill(0);
+    std::copy(r.nameGbk.begin(), r.nameGbk.end(), ch.name.begin());
+    return ch;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+// The CHIRP tone columns of a channel: Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity,
+// RxDtcsCode, CrossMode.
+std::array<std::string, 7> toneColumns(const ChannelRecord& ch)
+{
+    const std::uint8_t txType = ch.txToneType;
+    const std::uint8_t rxType = ch.rxToneType;
+    const std::uint16_t txCode = ch.txToneCode.get();
+    const std::uint16_t rxCode = ch.rxToneCode.get();
+    const bool txOn = toneIsOn(txType, txCode);
+    const bool rxOn = toneIsOn(rxType, rxCode);
+    const bool txCtcss = txOn && txType == kToneCtcss;
+    const bool rxCtcss = rxOn && rxType == kToneCtcss;
+    const bool txDcs = txOn && !txCtcss;
+    const bool rxDcs = rxOn && !rxCtcss;
+
+    std::string mode;
+    std::string rTone(kUnusedCtcss);
+    std::string cTone(kUnusedCtcss);
+    std::string dtcs(kUnusedDcs);
+    std::string rxDtcs(kUnusedDcs);
+    std::string cross = "Tone->Tone";
+    std::string polarity = "NN";
+    if (txDcs && txType == kToneDcsInverted) polarity[0] = 'R';
+    if (rxDcs && rxType == kToneDcsInverted) polarity[1] = 'R';
+
+    if (!txOn && !rxOn) {
+        // no tones
+    } else if (txCtcss && !rxOn) {
+        mode = "Tone";
+        rTone = ctcssText(txCode);
+    } else if (txCtcss && rxCtcss && txCode == rxCode) {
+        mode = "TSQL";
+        rTone = cTone = ctcssText(txCode);
+    } else if (txDcs && rxDcs && (txCode & 0x1FFU) == (rxCode & 0x1FFU)) {
+        mode = "DTCS";
+        dtcs = rxDtcs = dcsText(txCode);
+    } else {
+        mode = "Cross";
+        cross = std::string(txCtcss ? "Tone" : txDcs ? "DTCS" : "") + "->" + (rxCtcss ? "Tone" : rxDcs ? "DTCS" : "");
+        if (txCtcss) rTone = ctcssText(txCode);
+        if (txDcs) dtcs = dcsText(txCode);
+        if (rxCtcss) cTone = ctcssText(rxCode);
+        if (rxDcs) rxDtcs = dcsText(rxCode);
+    }
+    return {mode, rTone, cTone, dtcs, polarity, rxDtcs, cross};
+}
+
+}  // namespace
+
+std::string FormatCsvNote(const CsvNote& note)
+{
+    std::string text = note.line > 0 ? "line " + std::to_string(note.line) + ": " : std::string();
+    text += note.kind == CsvNoteKind::Skipped ? "skipped: " : "changed: ";
+    return text + note.text;
+}
+
+std::string DisplayNameUtf8(std::span<const std::uint8_t> gbkField)
+{
+    const std::string gbk = FieldText(gbkField);
+    std::string out;
+    if (auto utf8 = GbkToUtf8(gbk)) {
+        out = std::move(*utf8);
+    } else {
+        // Keep every character that converts; a byte that starts none becomes "?".
+        std::size_t i = 0;
+        while (i < gbk.size()) {
+            if (static_cast<unsigned char>(gbk[i]) < 0x80) {
+                out += gbk[i++];
+                continue;
+            }
+            if (i + 1 < gbk.size()) {
+                if (auto pair = GbkToUtf8(std::string_view(gbk).substr(i, 2))) {
+                    out += *pair;
+                    i += 2;
+                    continue;
+                }
+            }
+            out += '?';
+            ++i;
+        }
+    }
+    for (char& c : out) {
+        if (isControl(static_cast<unsigned char>(c))) c = '?';
+    }
+    return out;
+}
+
+std::string ExportChirpCsv(const RadioConfig& cfg)
+{
+    std::string out(kChirpCsvHeader);
+    out += "\r\n";
+    for (int n = 1; n <= kChannelCount; ++n) {
+        if (!IsChannelUsed(cfg, n)) continue;
+        const ChannelRecord& ch = cfg.channels[static_cast<std::size_t>(n)];
+        const std::uint32_t rx = ch.rxFreq.get();
+        const std::uint32_t tx = ch.txFreq.get();
+
+        std::string duplex;
+        std::uint32_t offset = 0;
+        if (tx == 0) {
+            duplex = "off";
+        } else if (tx == rx) {
+            // simplex
+        } else if (tx > rx && tx - rx < kRepeaterOffsetLimit) {
+            duplex = "+";
+            offset = tx - rx;
+        } else if (tx < rx && rx - tx < kRepeaterOffsetLimit) {
+            duplex = "-";
+            offset = rx - tx;
+        } else {
+            duplex = "split";
+            offset = tx;
+        }
+        const bool needs6k25 = (rx % 5000 != 0 && rx % 6250 == 0) || (tx % 5000 != 0 && tx % 6250 == 0);
+        const auto tones = toneColumns(ch);
+
+        std::array<std::string, 21> fields = {
+            std::to_string(n),
+            csvField(DisplayNameUtf8(ch.name)),
+            mhzText(rx),
+            duplex,
+            mhzText(offset),
+            tones[0], tones[1], tones[2], tones[3], tones[4], tones[5], tones[6],
+            (ch.optionB & kOptBWide) != 0 ? "FM" : "NFM",
+            needs6k25 ? "6.25" : "5.00",
+            (ch.optionB & kOptBScanAdd) != 0 ? "" : "S",
+            (ch.optionB & kOptBHighPower) != 0 ? "High" : "Low",
+            "", "", "", "", ""};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) out += ',';
+            out += fields[i];
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, RadioConfig& target)
+{
+    CsvImportReport report;
+    auto fatal = [&](std::string error, int line) {
+        report.error = std::move(error);
+        report.errorLine = line;
+        report.notes.clear();
+        return report;
+    };
+
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'))) {
+        return fatal("the file is UTF-16 text; save it as UTF-8 CSV", 0);
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.find('\0') != std::string_view::npos) return fatal("the file is not a text file", 0);
+
+    // A file saved by a Chinese-language spreadsheet is often GBK rather than UTF-8.
+    std::string converted;
+    if (!isValidUtf8(text)) {
+        if (auto utf8 = GbkToUtf8(text)) {
+            converted = std::move(*utf8);
+            text = converted;
+            report.notes.push_back({0, CsvNoteKind::Changed, "the file is not UTF-8; it was read as GBK text"});
+        }
+    }
+
+    CsvSplit split = splitCsv(text);
+    if (!split.error.empty()) return fatal(split.error, split.errorLine);
+    if (split.records.empty()) return fatal("the file holds no header line", 0);
+
+    const CsvRecord& header = split.records.front();
+    std::array<int, kColumnCount> columns;
+    columns.fill(kMissing);
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string_view name = trim(header.fields[i]);
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (columns[c] == kMissing && equalsNoCase(name, kColumnNames[c])) columns[c] = static_cast<int>(i);
+        }
+    }
+    if (columns[kColLocation] == kMissing || columns[kColFrequency] == kMissing) {
+        const bool semicolons = std::any_of(header.fields.begin(), header.fields.end(),
+                                            [](const std::string& f) { return f.find(';') != std::string::npos; });
+        if (semicolons) {
+            return fatal("the fields are separated by semicolons; CHIRP CSV files use commas", header.line);
+        }
+        return fatal("the header line lacks the Location or Frequency column; this is not a CHIRP CSV file",
+                     header.line);
+    }
+
+    RadioConfig work = target;
+    work.channelUseMap.fill(0);
+    std::map<int, int> lineOfLocation;
+    std::vector<CsvNote> notes;
+    for (std::size_t i = 1; i < split.records.size(); ++i) {
+        const RowView row(columns, split.records[i]);
+        if (row.allEmpty()) continue;  // a spreadsheet's blank row
+        RowReader reader(row, band);
+        const RowResult r = reader.read();
+        if (r.skipReason) {
+            notes.push_back({row.line(), CsvNoteKind::Skipped, *r.skipReason});
+            continue;
+        }
+        for (const auto& change : r.changes) notes.push_back({row.line(), CsvNoteKind::Changed, change});
+
+        const auto earlier = lineOfLocation.find(r.location);
+        if (earlier != lineOfLocation.end()) {
+            notes.push_back({earlier->second, CsvNoteKind::Skipped,
+                             "location " + std::to_string(r.location) + " appears again on line " +
+                                 std::to_string(row.line()) + ", which replaces this row"});
+        } else {
+            ++report.channelsImported;
+        }
+        lineOfLocation[r.location] = row.line();
+
+        const auto n = static_cast<std::size_t>(r.location);
+        work.channels[n] = buildChannel(target.channels[n], IsChannelUsed(target, r.location), r);
+        SetChannelUsed(work, r.location, true);
+    }
+
+    std::stable_sort(notes.begin(), notes.end(), [](const CsvNote& a, const CsvNote& b) { return a.line < b.line; });
+    report.notes.insert(report.notes.end(), notes.begin(), notes.end());
+    target = work;
+    report.ok = true;
+    return report;
+}
+
+}  // namespace rvnp4
