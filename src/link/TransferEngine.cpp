@@ -1,0 +1,725 @@
+#include "link/TransferEngine.h"
+
+#include "factory/AdjustmentBlock.h"
+#include "link/ImageMapping.h"
+#include "link/PortScan.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <variant>
+
+namespace rvnp4 {
+namespace {
+
+// Wire format: raw bytes, addresses high byte first, blocks of 16 bytes. The cable returns every
+// byte sent, so each answer follows the echo of its request.
+constexpr std::array<std::uint8_t, 7> kHandshakeRequest{'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+constexpr std::array<std::uint8_t, 2> kStatusRequest{'Y', 'R'};
+constexpr std::array<std::uint8_t, 1> kIdentifyRequest{0x02};
+constexpr std::array<std::uint8_t, 1> kConfirmRequest{0x06};
+constexpr std::array<std::uint8_t, 1> kBlockAcknowledge{0x06};
+constexpr std::array<std::uint8_t, 1> kEndRequest{0x45};  // "E"
+constexpr std::array<std::uint8_t, 8> kOldIdentification{'P', '3', '2', '0', '7', '3', 0xF8, 0xFF};
+
+constexpr std::uint8_t kAnswerS = 0x53;    // current layout, 62.5 Hz unit
+constexpr std::uint8_t kAnswerY = 0x59;    // current layout, 125 Hz unit
+constexpr std::uint8_t kAnswerOld = 0x06;  // old layout
+constexpr std::uint8_t kAck = 0x06;
+constexpr std::uint8_t kReadCommand = 0x52;   // "R"
+constexpr std::uint8_t kWriteCommand = 0x57;  // "W", also the header of a read answer
+constexpr std::uint8_t kStatusHeader0 = 'Y';
+constexpr std::uint8_t kStatusHeader1 = 'S';
+
+constexpr std::size_t kReadHeaderLength = 4;  // "W", address high, address low, length
+constexpr std::size_t kReadAnswerLength = kReadHeaderLength + kBlockLength;
+constexpr std::size_t kWriteAnswerLength = 1;
+constexpr std::size_t kStatusAnswerLength = 2 + kStatusDataBytes;
+constexpr std::size_t kPasswordAreaLength = 2 * kBlockLength;
+constexpr std::size_t kImgPasswordArea = kRadioPasswordArea - kRadioConfigBase;
+
+static_assert(kReadAnswerLength == 20 && kStatusAnswerLength == 13);
+static_assert(kImgPasswordArea == kImgPasswordBlock && kImgPasswordArea + kBlockLength == kImgCustomerBlock);
+static_assert(kPasswordAreaLength <= kDealerDataSize);
+static_assert(kReceiveCapacity < kInputFlood);
+
+constexpr int kProgressMax = 100;
+constexpr int kProgressPerStep = 10;
+constexpr int kProgressAfterConfirm = 2;
+
+ProgrammingTime PcLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr) return {};
+    return ProgrammingTime{static_cast<std::uint16_t>(local->tm_year + 1900),
+                           static_cast<std::uint8_t>(local->tm_mon + 1), static_cast<std::uint8_t>(local->tm_mday),
+                           static_cast<std::uint8_t>(local->tm_hour), static_cast<std::uint8_t>(local->tm_min)};
+}
+
+std::string Hex(std::uint8_t b)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string{"0x"} + kDigits[b >> 4] + kDigits[b & 0x0F];
+}
+
+}  // namespace
+
+TransferEngine::TransferEngine(AppState& state, SerialPort& port, TimerService& timers, TransferHost& host,
+                               const PortDirectory& ports)
+    : m_state(state), m_port(port), m_timers(timers), m_host(host), m_ports(ports), m_context(state)
+{
+    m_context.customerText = m_customerText;
+    m_context.localTime = PcLocalTime;
+}
+
+TransferEngine::~TransferEngine()
+{
+    if (!m_running) return;
+    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    if (m_port.isOpen()) m_port.close();
+}
+
+void TransferEngine::setTransfer(TransferKind kind, bool read)
+{
+    if (m_running) return;
+    m_kind = kind;
+    m_read = read;
+}
+
+void TransferEngine::setCustomerText(std::span<const std::uint8_t> text)
+{
+    m_customerText.fill(0);
+    const auto used = std::find(text.begin(), text.end(), std::uint8_t{0});
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(used - text.begin()), kMaxPasswordBytes);
+    std::copy_n(text.begin(), length, m_customerText.begin());
+}
+
+void TransferEngine::setLocalTimeSource(std::function<ProgrammingTime()> source)
+{
+    m_context.localTime = source ? std::move(source) : std::function<ProgrammingTime()>(PcLocalTime);
+}
+
+// ---- Inputs ------------------------------------------------------------------------------------
+
+void TransferEngine::start()
+{
+    if (m_running || m_ending) return;
+    m_running = true;
+    m_outcome.reset();
+    m_plan.reset();
+    m_finishing = nullptr;
+    m_context.unit125Hz = false;
+    m_context.channelsLeftOut = 0;
+    m_context.transmitBlock.fill(0);
+
+    // The rescan opens and closes every port through the same port object.
+    if (m_port.isOpen()) m_port.close();
+    m_currentPort.reset();
+    ScanComPorts(m_port, m_ports, m_state.ports);
+
+    if (m_state.ports.AutoSeachPort) {
+        m_searchPos = 0;
+        if (m_state.ports.AvailablePorts.empty()) {
+            note("no serial port available");
+            fail();
+            return;
+        }
+        if (!ComInit_AutoSeach()) return;
+    } else if (!ComInit(m_state.ports.selectedPort)) {
+        return;
+    }
+
+    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    m_timers.wait(kSettleBeforeHandshake);
+    m_port.purge();
+
+    m_rxCount = 0;
+    m_planStep = 0;
+    m_blockPos = 0;
+    m_progressBytes = 0;
+    setLinkState(LinkState::Handshake);
+    m_attempts = 0;
+    m_unit125Hz = false;
+    m_oldDevice = false;
+    setProgress(0);
+
+    m_timers.arm(LinkTimer::TimeOut, kTimeOutInterval);
+    m_timers.arm(LinkTimer::Receive, kFirstPollDelay);
+    m_timers.arm(LinkTimer::Transmit, kTransmitInterval);
+    Timer_TxTimer();
+}
+
+void TransferEngine::onTimer(LinkTimer timer)
+{
+    if (!m_running) {
+        m_timers.stop(timer);
+        return;
+    }
+    switch (timer) {
+    case LinkTimer::Transmit: Timer_TxTimer(); break;
+    case LinkTimer::Receive: Timer_RxTimer(); break;
+    case LinkTimer::TimeOut: Timer_TimeOutTimer(); break;
+    }
+}
+
+void TransferEngine::close()
+{
+    if (m_running) {
+        note("closed by the user");
+        endTransfer(TransferOutcome::Closed);
+        return;
+    }
+    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+}
+
+// ---- Transmit step -----------------------------------------------------------------------------
+
+void TransferEngine::Timer_TxTimer()
+{
+    transmit(true);
+}
+
+void TransferEngine::transmit(bool countAttempt)
+{
+    m_timers.stop(LinkTimer::Transmit);
+    m_timers.stop(LinkTimer::Receive);
+
+    switch (m_linkState) {
+    case LinkState::Handshake:
+        if (m_state.ports.AutoSeachPort && countAttempt) {
+            if (m_attempts < kHandshakesPerPort) {
+                ++m_attempts;
+            } else {
+                // This port does not answer: the next listed port gets the request at once.
+                note("no answer on this port");
+                m_attempts = 0;
+                ++m_searchPos;
+                rearmTimeOut();
+                if (!ComInit_AutoSeach()) return;
+            }
+        }
+        m_port.purge();
+        if (m_kind == TransferKind::Status) {
+            Read1846Status();
+        } else {
+            sendRequest(kHandshakeRequest, 1);
+        }
+        break;
+    case LinkState::Identify: sendRequest(kIdentifyRequest, kOldIdentification.size()); break;
+    case LinkState::Confirm: sendRequest(kConfirmRequest, 1); break;
+    case LinkState::PasswordArea:
+        ReadData(static_cast<std::uint16_t>(kRadioPasswordArea + m_blockPos));
+        m_readImageOffset = kImgPasswordArea + m_blockPos;
+        break;
+    case LinkState::Data: runDataStage(); break;
+    case LinkState::BlockAck: sendRequest(kBlockAcknowledge, 0); break;
+    }
+    if (!m_running) return;
+
+    advanceProgress();
+    m_rxCount = 0;
+    rearmTransmitAndReceive();
+}
+
+void TransferEngine::Read1846Status()
+{
+    sendRequest(kStatusRequest, kStatusAnswerLength);
+}
+
+void TransferEngine::runDataStage()
+{
+    if (!m_plan) {
+        m_plan = PlanFor(m_kind, m_read, m_oldDevice, m_state);
+        if (!m_plan) {
+            note("this transfer kind has no data stage");
+            fail();
+            return;
+        }
+        m_context.unit125Hz = m_unit125Hz;
+        m_progressStep = std::max<int>(1, m_plan->progressStep);
+        m_planStep = 0;
+        enterPlanStep();
+    }
+
+    auto& steps = m_plan->steps;
+    while (m_planStep < steps.size()) {
+        if (auto* action = std::get_if<PlanAction>(&steps[m_planStep])) {
+            if (*action) (*action)(m_context);
+            ++m_planStep;
+            enterPlanStep();
+            continue;
+        }
+        const BlockRange& range = std::get<BlockRange>(steps[m_planStep]);
+        if (m_blockPos <= range.last) {
+            sendBlockRequest(range);
+            return;
+        }
+        ++m_planStep;
+        enterPlanStep();
+    }
+
+    m_finishing = m_plan->finish;
+    setProgress(kProgressMax);
+    WriteEnding();
+}
+
+void TransferEngine::enterPlanStep()
+{
+    if (!m_plan || m_planStep >= m_plan->steps.size()) return;
+    if (const auto* range = std::get_if<BlockRange>(&m_plan->steps[m_planStep])) {
+        m_blockPos = range->first;
+        m_blockRead = range->read;
+    }
+}
+
+void TransferEngine::sendBlockRequest(const BlockRange& range)
+{
+    const auto address = static_cast<std::uint16_t>(range.radioBase + m_blockPos);
+    m_blockRead = range.read;
+    if (range.read) {
+        m_readImageOffset = m_blockPos;
+        ReadData(address);
+        return;
+    }
+    std::span<const std::uint8_t> data;
+    switch (range.source) {
+    case BlockSource::Image:
+        data = std::span<const std::uint8_t>(m_state.image).subspan(std::min(m_blockPos, kProgramImageSize - kBlockLength),
+                                                                    kBlockLength);
+        break;
+    case BlockSource::AdjustmentBlock:
+        data = std::span<const std::uint8_t>(m_state.adjustmentBlock)
+                   .subspan(std::min(m_blockPos, kAdjustmentBlockSize - kBlockLength), kBlockLength);
+        break;
+    case BlockSource::TransmitBlock: data = m_context.transmitBlock; break;
+    }
+    WriteData(address, data);
+}
+
+bool TransferEngine::sendRequest(std::span<const std::uint8_t> bytes, std::size_t answerLength)
+{
+    m_echoLength = bytes.size();
+    m_answerLength = answerLength;
+    ++m_requestsSent;
+    if (m_observer) m_observer->bytesSent(bytes);
+    if (!m_port.write(bytes)) {
+        // A port that cannot take a request any more (the adapter was pulled) will not recover.
+        note("write failed: " + m_port.lastError());
+        fail();
+        return false;
+    }
+    return true;
+}
+
+void TransferEngine::ReadData(std::uint16_t address)
+{
+    const std::array<std::uint8_t, 4> request{kReadCommand, static_cast<std::uint8_t>(address >> 8),
+                                              static_cast<std::uint8_t>(address), kBlockLength};
+    sendRequest(request, kReadAnswerLength);
+}
+
+void TransferEngine::WriteData(std::uint16_t address, std::span<const std::uint8_t> data)
+{
+    std::array<std::uint8_t, kReadHeaderLength + kBlockLength> request{
+        kWriteCommand, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address), kBlockLength};
+    std::copy_n(data.begin(), std::min(data.size(), kBlockLength), request.begin() + kReadHeaderLength);
+    sendRequest(request, kWriteAnswerLength);
+}
+
+// ---- Receive step ------------------------------------------------------------------------------
+
+void TransferEngine::Timer_RxTimer()
+{
+    const std::size_t waiting = m_port.bytesWaiting();
+    if (waiting >= kInputFlood) {
+        m_port.purgeInput();
+        note("input flood discarded");
+        return;
+    }
+    if (waiting > 0) {
+        std::array<std::uint8_t, kInputFlood> chunk{};
+        const std::size_t got = m_port.read(std::span(chunk).first(waiting));
+        if (m_observer && got > 0) m_observer->bytesReceived(std::span(chunk).first(got));
+        const std::size_t kept = std::min(got, kReceiveCapacity - m_rxCount);
+        std::copy_n(chunk.begin(), kept, m_rx.begin() + static_cast<std::ptrdiff_t>(m_rxCount));
+        m_rxCount += kept;
+        if (kept < got) note("receive buffer full: excess bytes discarded");
+    }
+
+    const std::uint64_t requestsBefore = m_requestsSent;
+    switch (m_linkState) {
+    case LinkState::Handshake:
+        if (m_kind == TransferKind::Status) {
+            evaluateStatusReply();
+        } else {
+            evaluateHandshake();
+        }
+        break;
+    case LinkState::Identify: evaluateIdentify(); break;
+    case LinkState::Confirm: evaluateConfirm(); break;
+    case LinkState::PasswordArea: evaluatePasswordArea(); break;
+    case LinkState::Data: evaluateBlock(); break;
+    case LinkState::BlockAck: evaluateBlockAck(); break;
+    }
+    if (!m_running) return;
+    // A request sent meanwhile has armed its own first poll.
+    if (m_requestsSent == requestsBefore) m_timers.arm(LinkTimer::Receive, kPollInterval);
+}
+
+void TransferEngine::evaluateHandshake()
+{
+    if (m_rxCount < m_echoLength + 1) return;
+    const std::uint8_t answer = m_rx[m_echoLength];
+    m_rxCount = 0;
+    switch (answer) {
+    case kAnswerS:
+        m_unit125Hz = false;
+        m_oldDevice = false;
+        setLinkState(LinkState::PasswordArea);
+        break;
+    case kAnswerY:
+        m_unit125Hz = true;
+        m_oldDevice = false;
+        setLinkState(LinkState::PasswordArea);
+        break;
+    case kAnswerOld:
+        m_oldDevice = true;
+        setLinkState(LinkState::Identify);
+        break;
+    default:
+        note("handshake answered with " + Hex(answer));
+        handshakeRefused();
+        return;
+    }
+    handshakeAccepted();
+}
+
+void TransferEngine::handshakeAccepted()
+{
+    if (m_oldDevice && m_kind != TransferKind::Config) {
+        endTransfer(TransferOutcome::OldVersion);
+        return;
+    }
+    m_planStep = 0;
+    m_blockPos = 0;
+    setProgress(m_progress + 1);
+    rearmTimeOut();
+    Timer_TxTimer();
+}
+
+void TransferEngine::handshakeRefused()
+{
+    if (!m_state.ports.AutoSeachPort) {
+        fail();
+        return;
+    }
+    // Whatever answers there is not this radio: the next listed port is tried at once.
+    m_attempts = 0;
+    ++m_searchPos;
+    if (m_searchPos >= m_state.ports.AvailablePorts.size()) {
+        fail();
+        return;
+    }
+    rearmTimeOut();
+    if (!ComInit_AutoSeach()) return;
+    transmit(false);
+}
+
+void TransferEngine::evaluateStatusReply()
+{
+    const std::size_t e = m_echoLength;
+    if (m_rxCount < e + 2) return;
+    if (m_rx[e] != kStatusHeader0 || m_rx[e + 1] != kStatusHeader1) {
+        // Not a status reply: drop it and keep waiting; the request is repeated on the next tick.
+        note("status reply discarded");
+        m_rxCount = 0;
+        return;
+    }
+    if (m_rxCount < e + kStatusAnswerLength) return;
+    std::copy_n(m_rx.begin() + static_cast<std::ptrdiff_t>(e + 2), kStatusDataBytes, m_statusData.begin());
+    m_rxCount = 0;
+    m_finishing = [this](PlanContext& ctx) { Set1846StatucData(m_statusData, ctx.state.adjustment); };
+    setProgress(kProgressMax);
+    WriteEnding();
+}
+
+void TransferEngine::evaluateIdentify()
+{
+    const std::size_t e = m_echoLength;
+    if (m_rxCount < e + kOldIdentification.size()) return;
+    const bool match = std::equal(kOldIdentification.begin(), kOldIdentification.end(),
+                                  m_rx.begin() + static_cast<std::ptrdiff_t>(e));
+    m_rxCount = 0;
+    if (!match) {
+        note("wrong identification");
+        fail();
+        return;
+    }
+    setLinkState(LinkState::Confirm);
+    rearmTimeOut();
+    Timer_TxTimer();
+}
+
+void TransferEngine::evaluateConfirm()
+{
+    const std::size_t e = m_echoLength;
+    if (m_rxCount < e + 1) return;
+    const std::uint8_t answer = m_rx[e];
+    m_rxCount = 0;
+    if (answer != kAck) {
+        note("confirm answered with " + Hex(answer));
+        fail();
+        return;
+    }
+    // The old layout has no password stage.
+    setProgress(kProgressAfterConfirm);
+    m_planStep = 0;
+    m_blockPos = 0;
+    rearmTimeOut();
+    setLinkState(LinkState::Data);
+    Timer_TxTimer();
+}
+
+void TransferEngine::storeBlock(std::size_t imageOffset, std::span<const std::uint8_t> answer)
+{
+    // The length byte says how many data bytes follow; never more than one block.
+    std::size_t length = std::min<std::size_t>(answer[3], kBlockLength);
+    length = std::min(length, answer.size() - kReadHeaderLength);
+    if (imageOffset >= kProgramImageSize) return;
+    length = std::min(length, kProgramImageSize - imageOffset);
+    std::copy_n(answer.begin() + kReadHeaderLength, length, m_state.image.begin() + static_cast<std::ptrdiff_t>(imageOffset));
+}
+
+void TransferEngine::evaluatePasswordArea()
+{
+    const std::size_t e = m_echoLength;
+    if (m_rxCount < e + kReadAnswerLength) return;
+    const auto answer = std::span<const std::uint8_t>(m_rx).subspan(e, kReadAnswerLength);
+    m_rxCount = 0;
+    if (answer[0] != kWriteCommand) {
+        note("read answer starts with " + Hex(answer[0]));
+        fail();
+        return;
+    }
+    storeBlock(m_readImageOffset, answer);
+    m_blockPos += kBlockLength;
+    if (m_blockPos < kPasswordAreaLength) {
+        rearmTimeOut();
+        Timer_TxTimer();
+        return;
+    }
+
+    const auto area = std::span<const std::uint8_t>(m_state.image).subspan(kImgPasswordArea, kPasswordAreaLength);
+    if (m_kind == TransferKind::CustomerRead) {
+        // The customer read ends here: the password block and the customer block, unchecked.
+        m_state.dealerData.fill(0);
+        std::copy(area.begin(), area.end(), m_state.dealerData.begin());
+        setProgress(kProgressMax);
+        WriteEnding();
+        return;
+    }
+    std::copy_n(area.begin(), kPasswordBlockSize, m_radioPasswordBlock.begin());
+    if (m_kind != TransferKind::CustomerWrite &&
+        !CheckRadioPassword(m_radioPasswordBlock, m_state.config.RadioPassword)) {
+        Agr_PasswordError();
+        return;
+    }
+    m_planStep = 0;
+    m_blockPos = 0;
+    m_progressBytes = 0;
+    m_blockRead = m_read;
+    setLinkState(LinkState::Data);
+    rearmTimeOut();
+    Timer_TxTimer();
+}
+
+void TransferEngine::evaluateBlock()
+{
+    const std::size_t e = m_echoLength;
+    // Exactly the expected answer: a longer one is not taken, and the block is asked for again
+    // at the next transmit tick.
+    if (m_rxCount != e + m_answerLength) return;
+    const auto answer = std::span<const std::uint8_t>(m_rx).subspan(e, m_answerLength);
+    m_rxCount = 0;
+    if (m_blockRead) {
+        if (answer.size() < kReadAnswerLength || answer[0] != kWriteCommand) {
+            note("read answer starts with " + Hex(answer.empty() ? 0 : answer[0]));
+            fail();
+            return;
+        }
+        storeBlock(m_readImageOffset, answer);
+    } else if (answer.empty() || answer[0] != kAck) {
+        note("write answered with " + Hex(answer.empty() ? 0 : answer[0]));
+        fail();
+        return;
+    }
+    m_blockPos += kBlockLength;
+    m_progressBytes += static_cast<int>(kBlockLength);
+    if (m_oldDevice && m_blockRead) setLinkState(LinkState::BlockAck);
+    rearmTimeOut();
+    Timer_TxTimer();
+}
+
+void TransferEngine::evaluateBlockAck()
+{
+    // Only the echo of the acknowledge comes back.
+    if (m_rxCount != 1) return;
+    const std::uint8_t echo = m_rx[0];
+    m_rxCount = 0;
+    if (echo != kAck) {
+        note("acknowledge came back as " + Hex(echo));
+        fail();
+        return;
+    }
+    setLinkState(LinkState::Data);
+    rearmTimeOut();
+    Timer_TxTimer();
+}
+
+void TransferEngine::Timer_TimeOutTimer()
+{
+    if (m_observer) m_observer->timedOut();
+    fail();
+}
+
+// ---- Ports -------------------------------------------------------------------------------------
+
+bool TransferEngine::openPort(unsigned port)
+{
+    if (port < 1 || port > kMaxPortNumber) {
+        note("port number out of range");
+        return false;
+    }
+    const std::string device = m_ports.devicePath(port);
+    if (m_port.open(device) != PortOpenError::None) {
+        note("cannot open " + device + ": " + m_port.lastError());
+        return false;
+    }
+    m_currentPort = port;
+    if (m_observer) m_observer->portOpened(port, device);
+    m_port.purge();
+    return true;
+}
+
+bool TransferEngine::ComInit(unsigned port)
+{
+    if (openPort(port)) return true;
+    fail();
+    return false;
+}
+
+bool TransferEngine::ComInit_AutoSeach()
+{
+    if (m_port.isOpen()) {
+        m_port.close();
+        m_currentPort.reset();
+        if (m_observer) m_observer->portClosed();
+    }
+    const auto& ports = m_state.ports.AvailablePorts;
+    for (; m_searchPos < ports.size(); ++m_searchPos) {
+        if (openPort(ports[m_searchPos])) {
+            m_timers.wait(kSearchOpenPause);
+            return true;
+        }
+    }
+    note("no further port to search");
+    fail();
+    return false;
+}
+
+// ---- Ends --------------------------------------------------------------------------------------
+
+void TransferEngine::WriteEnding()
+{
+    // The end byte releases the radio from programming; the status read never entered it.
+    if (m_kind != TransferKind::Status) {
+        if (m_observer) m_observer->bytesSent(kEndRequest);
+        if (!m_port.write(kEndRequest)) note("end byte not sent: " + m_port.lastError());
+    }
+    endTransfer(TransferOutcome::Success);
+}
+
+void TransferEngine::Agr_PasswordError()
+{
+    endTransfer(TransferOutcome::PasswordError);
+}
+
+void TransferEngine::fail()
+{
+    endTransfer(TransferOutcome::CommunicationFalse);
+}
+
+void TransferEngine::endTransfer(TransferOutcome outcome)
+{
+    if (!m_running) return;
+    Agr_Close();
+    m_running = false;
+    m_outcome = outcome;
+    PlanAction finishing = outcome == TransferOutcome::Success ? std::move(m_finishing) : PlanAction{};
+    m_finishing = nullptr;
+
+    m_ending = true;
+    m_host.onEnded(outcome);
+    if (outcome == TransferOutcome::Success) {
+        // Only a complete success changes the application's records.
+        if (finishing) finishing(m_context);
+        m_host.onFinished();
+    }
+    m_ending = false;
+}
+
+void TransferEngine::Agr_Close()
+{
+    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    if (m_port.isOpen()) {
+        m_port.close();
+        if (m_observer) m_observer->portClosed();
+    }
+    m_currentPort.reset();
+    setProgress(0);
+}
+
+// ---- Helpers -----------------------------------------------------------------------------------
+
+void TransferEngine::setLinkState(LinkState next)
+{
+    if (next == m_linkState) return;
+    const LinkState previous = m_linkState;
+    m_linkState = next;
+    if (m_observer) m_observer->linkStateChanged(previous, next);
+}
+
+void TransferEngine::setProgress(int value)
+{
+    value = std::clamp(value, 0, kProgressMax);
+    if (value == m_progress) return;
+    m_progress = value;
+    m_host.onProgress(value);
+}
+
+void TransferEngine::advanceProgress()
+{
+    while (m_progressBytes > m_progressStep) {
+        m_progressBytes -= m_progressStep;
+        setProgress(m_progress + kProgressPerStep);
+    }
+}
+
+void TransferEngine::rearmTimeOut()
+{
+    m_timers.arm(LinkTimer::TimeOut, kTimeOutInterval);
+}
+
+void TransferEngine::rearmTransmitAndReceive()
+{
+    m_timers.arm(LinkTimer::Transmit, kTransmitInterval);
+    m_timers.arm(LinkTimer::Receive, kFirstPollDelay);
+}
+
+void TransferEngine::note(std::string_view what)
+{
+    if (m_observer) m_observer->note(what);
+}
+
+}  // namespace rvnp4

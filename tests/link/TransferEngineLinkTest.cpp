@@ -1,0 +1,487 @@
+// The link itself: time-outs, answers that are wrong or too long, closing mid-transfer, automatic
+// port search, the timers, and input the engine must throw away.
+
+#include "TransferEngineTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+
+namespace rvnp4::test {
+namespace {
+
+const std::vector<std::uint8_t> kHandshake{'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+
+using WriteRecord = VirtualSerialPort::WriteRecord;
+
+// The requests sent on one device.
+std::vector<WriteRecord> WritesOn(const VirtualSerialPort& port, const std::string& device)
+{
+    std::vector<WriteRecord> out;
+    for (const auto& w : port.writes()) {
+        if (w.device == device) out.push_back(w);
+    }
+    return out;
+}
+
+std::vector<WriteRecord> Handshakes(const VirtualSerialPort& port, const std::string& device)
+{
+    std::vector<WriteRecord> out;
+    for (const auto& w : WritesOn(port, device)) {
+        if (w.bytes == kHandshake) out.push_back(w);
+    }
+    return out;
+}
+
+// ---- Time-outs and bad answers -----------------------------------------------------------------
+
+struct SilenceCase {
+    const char* name;
+    bool radioAttached;
+    std::size_t silentAfterRequests;  // radio only
+    bool read;
+    std::size_t blocksWritten;  // executed block writes that stay in the radio
+};
+
+TEST(TransferEngineLink, endsFiveSecondsAfterTheLastAcceptedAnswer)
+{
+    const SilenceCase cases[] = {
+        {"nothing on the cable", false, 0, true, 0},
+        {"radio falls silent mid-write", true, 40, false, 28},  // 1 + 2 + 9 requests before the writes
+    };
+    for (const SilenceCase& sc : cases) {
+        SCOPED_TRACE(sc.name);
+        VirtualRadio radio(RadioVariant::S);
+        RadioFaults faults;
+        faults.silentAfterRequests = sc.silentAfterRequests;
+        radio.setFaults(faults);
+        EngineRig rig;
+        rig.attach(1, sc.radioAttached ? &radio : nullptr);
+
+        EXPECT_EQ(rig.run(TransferKind::Config, sc.read), TransferOutcome::CommunicationFalse);
+        rig.expectQuiet();
+
+        // The unanswered request went out five times, a second apart; the end came 5 s after the
+        // first of them, which left the moment the last answer was accepted.
+        const auto& writes = rig.port.writes();
+        ASSERT_GE(writes.size(), 5U);
+        const std::size_t first = writes.size() - 5;
+        for (std::size_t i = first; i < writes.size(); ++i) {
+            EXPECT_EQ(writes[i].bytes, writes[first].bytes);
+            EXPECT_EQ(writes[i].at - writes[first].at, std::chrono::seconds(i - first));
+        }
+        if (first > 0) {
+            EXPECT_NE(writes[first - 1].bytes, writes[first].bytes);
+        }
+        EXPECT_EQ(rig.host.endedAt - writes[first].at, 5s);
+        if (!sc.radioAttached) {
+            EXPECT_EQ(writes[first].at, 500ms);  // the settle before the handshake
+        }
+        EXPECT_EQ(radio.count(RadioRequest::WriteBlock), sc.blocksWritten);
+        if (sc.blocksWritten > 0) {
+            // What was written stays written.
+            const auto settings = radio.peek(0x4000, 384);
+            EXPECT_TRUE(std::equal(settings.begin(), settings.end(), rig.state.image.begin()));
+        }
+    }
+}
+
+TEST(TransferEngineLink, wrongReadHeaderEndsAtOnce)
+{
+    for (const std::size_t faultyRequest : {std::size_t{1}, std::size_t{20}}) {  // password area, data stage
+        SCOPED_TRACE(faultyRequest);
+        VirtualRadio radio(RadioVariant::Y);
+        RadioFaults faults;
+        faults.readAnswerHeader = 0x52;
+        faults.firstFaultyRequest = faultyRequest;
+        radio.setFaults(faults);
+        EngineRig rig;
+        rig.attach(1, &radio);
+
+        EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::CommunicationFalse);
+        rig.expectQuiet();
+        EXPECT_EQ(radio.requestCount(), faultyRequest + 1);  // no request repeated, none after it
+        EXPECT_LT(rig.host.endedAt - rig.port.writes().back().at, 100ms);
+    }
+}
+
+TEST(TransferEngineLink, answerWithAnExtraByteIsIgnoredAndTheBlockRepeatedAfterOneSecond)
+{
+    VirtualRadio radio(RadioVariant::S);
+    RadioFaults faults;
+    faults.extraByteAnswers = 1;
+    faults.firstFaultyRequest = 10;
+    radio.setFaults(faults);
+    EngineRig rig;
+    rig.attach(1, &radio);
+
+    EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::Success);
+    const auto& writes = rig.port.writes();
+    int repeats = 0;
+    for (std::size_t i = 1; i < writes.size(); ++i) {
+        if (writes[i].bytes != writes[i - 1].bytes) continue;
+        ++repeats;
+        EXPECT_EQ(writes[i].at - writes[i - 1].at, 1s);
+    }
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(radio.count(RadioRequest::ReadBlock), 2U + 24U + 119U + 1U);
+    const auto records = radio.peek(0x8080, 119 * 16);
+    EXPECT_TRUE(std::equal(records.begin(), records.end(), rig.state.image.begin() + 16512));
+}
+
+// ---- Closing the dialog ------------------------------------------------------------------------
+
+TEST(TransferEngineLink, closingMidTransferIsSilentAndFinal)
+{
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "write");
+        VirtualRadio radio(RadioVariant::S);
+        EngineRig rig;
+        rig.attach(1, &radio);
+        SetChannelUsed(rig.state.config, 3, true);
+        const RadioConfig before = rig.state.config;
+
+        rig.begin(TransferKind::Config, read);
+        rig.clock.runUntil([&] { return radio.requestCount() >= 30; }, 1min);
+        ASSERT_TRUE(rig.engine.isRunning());
+        rig.engine.close();
+
+        EXPECT_EQ(rig.host.ends, std::vector<TransferOutcome>{TransferOutcome::Closed});
+        rig.expectQuiet();
+        const std::size_t sent = rig.port.writes().size();
+        rig.clock.runFor(10s);
+        EXPECT_EQ(rig.port.writes().size(), sent);  // no request after the end, no end byte
+        EXPECT_EQ(radio.count(RadioRequest::End), 0U);
+        EXPECT_EQ(rig.host.ends.size(), 1U);
+        EXPECT_EQ(rig.host.finished, 0);
+        EXPECT_EQ(std::memcmp(&before, &rig.state.config, sizeof before), 0);
+
+        rig.engine.close();  // closing again, after the end, changes nothing
+        EXPECT_EQ(rig.host.ends.size(), 1U);
+    }
+}
+
+TEST(TransferEngineLink, pulledCableEndsAtTheNextRequest)
+{
+    VirtualRadio radio(RadioVariant::S);
+    EngineRig rig;
+    rig.attach(1, &radio);
+    rig.begin(TransferKind::Config, false);
+    rig.clock.runUntil([&] { return radio.requestCount() >= 30; }, 1min);
+    rig.port.setUnplugged(rig.device(1), true);
+    const VirtualTime pulledAt = rig.clock.now();
+    rig.finish();
+
+    EXPECT_EQ(rig.engine.lastOutcome(), TransferOutcome::CommunicationFalse);
+    rig.expectQuiet();
+    EXPECT_LE(rig.host.endedAt - pulledAt, kTransmitInterval);
+}
+
+// What --trace shows: the link states in order, the time-out.
+class TraceLog final : public TransferObserver {
+public:
+    void linkStateChanged(LinkState, LinkState to) override { states.push_back(static_cast<int>(to)); }
+    void timedOut() override { ++timeOuts; }
+    void bytesSent(std::span<const std::uint8_t> bytes) override { sent += bytes.size(); }
+    void bytesReceived(std::span<const std::uint8_t> bytes) override { received += bytes.size(); }
+
+    std::vector<int> states;
+    int timeOuts = 0;
+    std::size_t sent = 0;
+    std::size_t received = 0;
+};
+
+TEST(TransferEngineLink, observerSeesTheLinkStatesAndTheTimeOut)
+{
+    struct Case {
+        const char* name;
+        RadioVariant variant;
+        std::optional<std::size_t> silentAfter;
+        std::vector<int> firstStates;
+        int timeOuts;
+    };
+    const Case cases[] = {
+        {"current layout", RadioVariant::Y, std::nullopt, {3, 4}, 0},
+        {"old layout", RadioVariant::Old, std::nullopt, {1, 2, 4, 5, 4, 5}, 0},
+        {"silent after the handshake", RadioVariant::S, std::size_t{1}, {3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRadio radio(c.variant);
+        RadioFaults faults;
+        faults.silentAfterRequests = c.silentAfter;
+        radio.setFaults(faults);
+        EngineRig rig;
+        rig.attach(1, &radio);
+        TraceLog trace;
+        rig.engine.setObserver(&trace);
+        rig.run(TransferKind::Config, true);
+
+        ASSERT_GE(trace.states.size(), c.firstStates.size());
+        EXPECT_TRUE(std::equal(c.firstStates.begin(), c.firstStates.end(), trace.states.begin()));
+        EXPECT_EQ(trace.timeOuts, c.timeOuts);
+        EXPECT_EQ(trace.sent, rig.port.bytesSent());
+        EXPECT_GT(trace.received, trace.sent / 2);  // echoes at least
+    }
+}
+
+// ---- Automatic search --------------------------------------------------------------------------
+
+struct SearchCase {
+    const char* name;
+    std::optional<std::uint8_t> firstPortAnswer;  // empty: nothing on the first port's cable
+    bool radioOnSecondPort;
+    TransferOutcome expected;
+    std::size_t firstPortHandshakes;
+    std::chrono::microseconds gapToSecondPort;  // first handshake there after the last on the first
+};
+
+TEST(TransferEngineLink, automaticSearchMovesOnFromPortsThatDoNotAnswerTheRadioWay)
+{
+    const SearchCase cases[] = {
+        {"silent first port", std::nullopt, true, TransferOutcome::Success, 2, 1s + kSearchOpenPause},
+        {"wrong answer on the first port", std::uint8_t{0x15}, true, TransferOutcome::Success, 1, 0s},
+        {"no radio anywhere", std::nullopt, false, TransferOutcome::CommunicationFalse, 2, 0s},
+    };
+    for (const SearchCase& sc : cases) {
+        SCOPED_TRACE(sc.name);
+        VirtualRadio stranger(RadioVariant::S);
+        if (sc.firstPortAnswer) {
+            RadioFaults faults;
+            faults.handshakeAnswer = sc.firstPortAnswer;
+            stranger.setFaults(faults);
+        }
+        VirtualRadio radio(RadioVariant::S);
+        EngineRig rig;
+        rig.attach(3, sc.firstPortAnswer ? &stranger : nullptr);
+        if (sc.radioOnSecondPort) rig.attach(5, &radio);
+        rig.state.ports.AutoSeachPort = true;
+        rig.state.ports.selectedPort = 7;
+
+        EXPECT_EQ(rig.run(TransferKind::Config, true), sc.expected);
+        rig.expectQuiet();
+        EXPECT_EQ(rig.state.ports.selectedPort, 7U);  // the answering port is not remembered
+        const std::vector<std::uint8_t> listed =
+            sc.radioOnSecondPort ? std::vector<std::uint8_t>{3, 5} : std::vector<std::uint8_t>{3};
+        EXPECT_EQ(rig.state.ports.AvailablePorts, listed);
+
+        const auto first = Handshakes(rig.port, rig.device(3));
+        ASSERT_EQ(first.size(), sc.firstPortHandshakes);
+        if (first.size() == 2) {
+            EXPECT_EQ(first[1].at - first[0].at, 1s);
+        }
+        if (sc.radioOnSecondPort) {
+            const auto second = Handshakes(rig.port, rig.device(5));
+            ASSERT_EQ(second.size(), 1U);
+            if (sc.gapToSecondPort > 0s) {
+                EXPECT_EQ(second[0].at - first.back().at, sc.gapToSecondPort);
+            } else {
+                EXPECT_LT(second[0].at - first.back().at, 100ms);
+            }
+            EXPECT_EQ(radio.count(RadioRequest::End), 1U);
+        } else {
+            // Given up at the third tick on the last port: no fourth second of waiting.
+            EXPECT_EQ(rig.host.endedAt - first.back().at, 1s);
+        }
+    }
+}
+
+TEST(TransferEngineLink, noPortToOpenFailsAtOnceWithoutSending)
+{
+    struct Case {
+        const char* name;
+        bool autoSearch;
+        unsigned selectedPort;
+    };
+    const Case cases[] = {{"automatic search, empty list", true, 1},
+                          {"fixed port absent", false, 2},
+                          {"fixed port out of range", false, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRadio radio(RadioVariant::S);
+        EngineRig rig;
+        if (!c.autoSearch) rig.attach(1, &radio);  // present, but not the selected one
+        rig.state.ports.AutoSeachPort = c.autoSearch;
+        rig.state.ports.selectedPort = c.selectedPort;
+
+        EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::CommunicationFalse);
+        rig.expectQuiet();
+        EXPECT_TRUE(rig.port.writes().empty());
+        EXPECT_EQ(rig.host.endedAt, VirtualTime{0});
+    }
+}
+
+TEST(TransferEngineLink, busyFixedPortFailsAtOnce)
+{
+    VirtualRadio radio(RadioVariant::S);
+    EngineRig rig;
+    rig.attach(1, &radio);
+    rig.port.setOpenFailure(rig.device(1), PortOpenError::Busy);
+    EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::CommunicationFalse);
+    rig.expectQuiet();
+    EXPECT_TRUE(rig.port.writes().empty());
+}
+
+// ---- A scripted line, for input the virtual radio never produces ------------------------------
+
+// Answers each request with its echo and whatever the script says; the bytes are waiting at once.
+class ScriptedPort final : public SerialPort {
+public:
+    using Script = std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& request, int nth)>;
+
+    ScriptedPort(const VirtualClock& clock, Script script) : m_clock(clock), m_script(std::move(script)) {}
+
+    PortOpenError open(const std::string& device) override
+    {
+        if (device != PortDirectory{}.devicePath(1)) return PortOpenError::NotFound;
+        m_open = true;
+        return PortOpenError::None;
+    }
+    void close() override
+    {
+        m_open = false;
+        m_input.clear();
+    }
+    bool isOpen() const override { return m_open; }
+    void purge() override { m_input.clear(); }
+    void purgeInput() override
+    {
+        ++inputPurges;
+        m_input.clear();
+    }
+    std::size_t bytesWaiting() override { return m_input.size(); }
+    std::size_t read(std::span<std::uint8_t> out) override
+    {
+        std::size_t n = 0;
+        for (; n < out.size() && !m_input.empty(); ++n) {
+            out[n] = m_input.front();
+            m_input.pop_front();
+        }
+        return n;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        if (!m_open) return false;
+        std::vector<std::uint8_t> request(bytes.begin(), bytes.end());
+        const int nth = static_cast<int>(std::count(requests.begin(), requests.end(), request));
+        requests.push_back(request);
+        times.push_back(m_clock.now());
+        m_input.insert(m_input.end(), request.begin(), request.end());
+        const auto answer = m_script(request, nth);
+        m_input.insert(m_input.end(), answer.begin(), answer.end());
+        return true;
+    }
+    std::string lastError() const override { return {}; }
+
+    std::vector<std::vector<std::uint8_t>> requests;
+    std::vector<VirtualTime> times;
+    int inputPurges = 0;
+
+private:
+    const VirtualClock& m_clock;
+    Script m_script;
+    bool m_open = false;
+    std::deque<std::uint8_t> m_input;
+};
+
+// A current-layout radio without password, answering block reads with zeros.
+std::vector<std::uint8_t> PlainRadio(const std::vector<std::uint8_t>& request)
+{
+    if (request == kHandshake) return {'S'};
+    if (request.size() == 4 && request[0] == 'R') {
+        std::vector<std::uint8_t> answer{'W', request[1], request[2], 16};
+        answer.resize(20, 0);
+        return answer;
+    }
+    return {};
+}
+
+class ScriptedRig {
+public:
+    explicit ScriptedRig(ScriptedPort::Script script) : port(clock, std::move(script))
+    {
+        ResetAllToDefaults(state);
+        state.ports.AutoSeachPort = false;
+        clock.setTimerHandler([this](LinkTimer t) { engine.onTimer(t); });
+    }
+    TransferOutcome run(TransferKind kind, bool read)
+    {
+        engine.setTransfer(kind, read);
+        engine.start();
+        clock.runUntil([this] { return !engine.isRunning(); }, 1min);
+        return engine.lastOutcome().value_or(TransferOutcome::Closed);
+    }
+
+    AppState state;
+    VirtualClock clock;
+    ScriptedPort port;
+    PortDirectory directory;
+    HostLog host{clock};
+    TransferEngine engine{state, port, clock, host, directory};
+};
+
+std::size_t CountOf(const std::vector<std::vector<std::uint8_t>>& requests, const std::vector<std::uint8_t>& r)
+{
+    return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), r));
+}
+
+TEST(TransferEngineLink, floodOfInputIsDiscardedAndTheRequestRepeated)
+{
+    ScriptedRig rig([](const std::vector<std::uint8_t>& request, int nth) {
+        if (request == kHandshake && nth == 0) return std::vector<std::uint8_t>(300, 'S');
+        return PlainRadio(request);
+    });
+    EXPECT_EQ(rig.run(TransferKind::CustomerRead, true), TransferOutcome::Success);
+    EXPECT_EQ(rig.port.inputPurges, 1);
+    EXPECT_EQ(CountOf(rig.port.requests, kHandshake), 2U);
+    EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
+}
+
+TEST(TransferEngineLink, statusReplyNotStartingWithYsIsDiscardedAndTheRequestRepeated)
+{
+    const std::vector<std::uint8_t> statusRequest{'Y', 'R'};
+    const std::array<std::uint8_t, 11> data{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    ScriptedRig rig([&](const std::vector<std::uint8_t>& request, int nth) {
+        std::vector<std::uint8_t> answer{'X', 'S'};
+        if (request != statusRequest) return std::vector<std::uint8_t>{};
+        if (nth > 0) answer[0] = 'Y';
+        answer.insert(answer.end(), data.begin(), data.end());
+        return answer;
+    });
+    EXPECT_EQ(rig.run(TransferKind::Status, true), TransferOutcome::Success);
+    EXPECT_EQ(rig.port.requests, (std::vector<std::vector<std::uint8_t>>{statusRequest, statusRequest}));
+    EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
+    EXPECT_EQ(rig.engine.statusData(), data);
+}
+
+TEST(TransferEngineLink, timersRunOnlyDuringATransfer)
+{
+    ScriptedRig rig([](const std::vector<std::uint8_t>&, int) { return std::vector<std::uint8_t>{}; });
+    auto armed = [&] {
+        return rig.clock.isArmed(LinkTimer::Transmit) || rig.clock.isArmed(LinkTimer::Receive) ||
+               rig.clock.isArmed(LinkTimer::TimeOut);
+    };
+    EXPECT_FALSE(armed());
+    rig.engine.onTimer(LinkTimer::Transmit);  // a stray tick while idle sends nothing
+    EXPECT_TRUE(rig.port.requests.empty());
+    EXPECT_FALSE(armed());
+
+    rig.engine.setTransfer(TransferKind::Config, true);
+    rig.engine.start();
+    ASSERT_EQ(rig.port.times, std::vector<VirtualTime>{500ms});  // after the 500 ms settle
+    EXPECT_EQ(rig.clock.interval(LinkTimer::Transmit), kTransmitInterval);
+    EXPECT_EQ(rig.clock.interval(LinkTimer::Receive), kFirstPollDelay);
+    EXPECT_EQ(rig.clock.interval(LinkTimer::TimeOut), kTimeOutInterval);
+    rig.clock.runFor(kFirstPollDelay);
+    EXPECT_EQ(rig.clock.interval(LinkTimer::Receive), kPollInterval);
+
+    rig.clock.runUntil([&] { return !rig.engine.isRunning(); }, 1min);
+    EXPECT_EQ(rig.engine.lastOutcome(), TransferOutcome::CommunicationFalse);
+    EXPECT_FALSE(armed());
+    EXPECT_FALSE(rig.port.isOpen());
+}
+
+}  // namespace
+}  // namespace rvnp4::test
