@@ -3,6 +3,7 @@
 // standard error and its exit status.
 
 #include "cli/CliCommon.h"
+#include "cli/RadioCommands.h"
 
 #include <array>
 #include <exception>
@@ -13,11 +14,10 @@
 namespace rvnp4::cli {
 namespace {
 
-// The command groups, one source file each. The radio commands (read, write, password-write,
-// customer-read, customer-write, adjust-read, adjust-write, all-write, status, serial-read,
-// serial-write, each with --port PORT) join as one more group.
+// The command groups, one source file each: the file commands (FileCommands.cpp) and the radio
+// commands, each with --port PORT (RadioCommands.cpp).
 using CommandGroup = std::span<const Command> (*)();
-constexpr std::array<CommandGroup, 1> kGroups = {&FileCommands};
+constexpr std::array<CommandGroup, 2> kGroups = {&FileCommands, &RadioCommands};
 
 const Command* FindCommand(std::string_view name)
 {
@@ -38,9 +38,12 @@ void PrintUsage(std::ostream& out)
         }
     }
     out << "\nFrequencies are in MHz. Text arguments are UTF-8 and are stored as GBK.\n"
+           "PORT is a number 1..9 (section [ports] of _config.ini beside the program, else /dev/ttyUSB<n-1>),\n"
+           "a device path such as /dev/ttyUSB0, or auto (search ports 1..9 for the radio).\n"
+           "--trace FILE writes every byte of the serial link with millisecond timestamps.\n"
            "Exit status: 0 SUCCESS, 1 Communication False, 2 Password Error, 3 Device is old version,\n"
            "64 usage error, 65 an input file that cannot be read or is not valid,\n"
-           "73 an output file that cannot be written. The end message is the last line of standard error.\n";
+           "73 an output file that cannot be written, 130 interrupted. The end message is the last line of standard error.\n";
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }

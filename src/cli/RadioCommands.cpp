@@ -1,0 +1,503 @@
+// The radio commands. Each one prepares the records the way the desktop application's menu
+// command does, runs one transfer on the chosen port, and only after a success writes its output
+// file or prints what it read: a failed transfer creates or changes no file.
+
+#include "cli/RadioCommands.h"
+
+#include "cli/RadioSession.h"
+
+#include "factory/AdjustmentBlock.h"
+#include "factory/AdjustmentFile.h"
+#include "link/PasswordBlock.h"
+#include "model/FreqCodec.h"
+#include "model/GbkText.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace rvnp4::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCustomerTextBytes = 12;
+constexpr std::size_t kSerialDigits = 8;
+constexpr std::size_t kCustomerBlockOffset = kPasswordBlockSize;  // in the dealer data: after the password block
+
+std::string PathText(const fs::path& path)
+{
+    const auto utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+// ---- Arguments ---------------------------------------------------------------------------------
+
+constexpr OptionSpec kPort{"--port"};
+constexpr OptionSpec kTrace{"--trace"};
+constexpr OptionSpec kPassword{"--password"};
+
+struct RadioArgs {
+    ParsedArgs parsed;
+    PortChoice port;
+    std::optional<fs::path> trace;
+};
+
+// Parses the command's options (--port and --trace among those the caller lists), checks that
+// each of `required` is given and resolves the port. nullopt with the usage error in `failure`.
+std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::span<const OptionSpec> spec,
+                                        std::initializer_list<std::string_view> required, Outcome& failure)
+{
+    std::string error;
+    auto parsed = ParseArgs(args, spec, 0, error);
+    if (!parsed) {
+        failure = UsageError(error);
+        return std::nullopt;
+    }
+    for (const std::string_view option : required) {
+        if (!parsed->has(option)) {
+            failure = UsageError("option " + std::string(option) + " is required");
+            return std::nullopt;
+        }
+    }
+    const auto port = ParsePortArg(*parsed->value("--port"), LoadCliConfig(), error);
+    if (!port) {
+        failure = UsageError(error);
+        return std::nullopt;
+    }
+    RadioArgs out{std::move(*parsed), *port, std::nullopt};
+    if (const auto trace = out.parsed.value("--trace")) out.trace = fs::path(*trace);
+    return out;
+}
+
+// A text option as GBK of at most maxBytes; nothing when the option is absent.
+bool TextOption(const ParsedArgs& parsed, std::string_view option, std::size_t maxBytes,
+                std::optional<std::string>& gbk, Outcome& failure)
+{
+    const auto value = parsed.value(option);
+    if (!value) return true;
+    std::string error;
+    gbk = Utf8ArgToGbk(*value, maxBytes, option, error);
+    if (!gbk) {
+        failure = UsageError(error);
+        return false;
+    }
+    return true;
+}
+
+void StoreText(std::span<std::uint8_t> field, const std::string& gbk)
+{
+    // The length was checked against the field when the argument was converted.
+    static_cast<void>(SetFieldText(field, gbk, field.size() - 1));
+}
+
+// --password, when given, becomes RadioPassword, the password the engine checks.
+bool ApplyPassword(const ParsedArgs& parsed, RadioConfig& cfg, Outcome& failure)
+{
+    std::optional<std::string> password;
+    if (!TextOption(parsed, "--password", kMaxPasswordBytes, password, failure)) return false;
+    if (password) StoreText(cfg.RadioPassword, *password);
+    return true;
+}
+
+std::optional<BandWindow> BandOption(const ParsedArgs& parsed, Outcome& failure)
+{
+    const auto text = parsed.value("--band");
+    if (!text) return kDefaultBand;
+    std::string error;
+    auto band = ParseBandArg(*text, error);
+    if (!band) failure = UsageError(error);
+    return band;
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+// An output file must be creatable before the radio is touched: a transfer of minutes should not
+// end in "cannot write".
+std::optional<Outcome> CheckOutputPath(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return CantCreate("Cannot write " + PathText(path) + ": it is a folder");
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, ec)) {
+        return CantCreate("Cannot write " + PathText(path) + ": the folder " + PathText(parent) + " does not exist");
+    }
+    return std::nullopt;
+}
+
+std::optional<Outcome> LoadInputAdjustmentFile(const fs::path& path, AdjustmentData& adj)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return DataError("Cannot read adjustment file " + PathText(path) + ": no such file");
+    if (!fs::is_regular_file(status)) {
+        return DataError("Cannot read adjustment file " + PathText(path) + ": not a regular file");
+    }
+    const auto size = fs::file_size(path, ec);
+    if (ec) return DataError("Cannot read adjustment file " + PathText(path) + ": " + ec.message());
+    if (size != kAdjustmentDataSize) {
+        return DataError("Not an adjustment file: " + PathText(path) + " is " + std::to_string(size) +
+                         " bytes long, an adjustment file is " + std::to_string(kAdjustmentDataSize));
+    }
+    AdjustmentData loaded = adj;
+    const FileResult result = LoadAdjustmentFile(path, loaded);
+    if (!result.ok) return DataError("Cannot read adjustment file " + result.error);
+    if (result.bytes != kAdjustmentDataSize) {
+        return DataError("Cannot read adjustment file " + PathText(path) + ": it was cut short while reading");
+    }
+    adj = loaded;
+    return std::nullopt;
+}
+
+std::optional<Outcome> SaveOutputAdjustmentFile(const fs::path& path, const AdjustmentData& adj)
+{
+    const FileResult result = SaveAdjustmentFile(path, adj);
+    if (!result.ok) return CantCreate("Cannot write adjustment file " + result.error);
+    return std::nullopt;
+}
+
+// A data file to be written to a radio: its band window must be one the radio takes, or every
+// channel would be fitted into a band that does not exist.
+std::optional<Outcome> LoadDataFileForWrite(const fs::path& path, AppState& state)
+{
+    if (auto failure = LoadInputDataFile(path, state.config, state.band)) return failure;
+    const BandWindow& band = state.band;
+    if (band.BandMin >= band.BandMax || ValidateRadioBand(band.BandMin, band.BandMax) != band) {
+        return DataError("Not a valid data file: " + PathText(path) + " holds the band " + FormatFreqText(band.BandMin) +
+                         "-" + FormatFreqText(band.BandMax) + " MHz, which no radio covers");
+    }
+    return std::nullopt;
+}
+
+int UsedChannels(const RadioConfig& cfg)
+{
+    int n = 0;
+    for (int ch = 1; ch <= kChannelCount; ++ch) n += IsChannelUsed(cfg, ch) ? 1 : 0;
+    return n;
+}
+
+std::string BandText(const BandWindow& band)
+{
+    return FormatFreqText(band.BandMin) + "-" + FormatFreqText(band.BandMax) + " MHz";
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+Outcome RunRead(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--out"}, {"--base"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--out"}, failure);
+    if (!radio) return failure;
+    const fs::path out = *radio->parsed.value("--out");
+
+    AppState state;
+    ResetAllToDefaults(state);
+    if (const auto base = radio->parsed.value("--base")) {
+        if (auto bad = LoadInputDataFile(*base, state.config, state.band)) return *bad;
+    }
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = CheckOutputPath(out)) return *bad;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Config, true, {}}, report)) return *end;
+    if (auto bad = SaveOutputDataFile(out, state.config, state.band)) return *bad;
+    Note("Read " + std::to_string(UsedChannels(state.config)) + " channels, band " + BandText(state.band) +
+         (report.oldDevice ? " (old-layout radio: channels 1..16 only)" : "") + ", into " + PathText(out) + ".");
+    return Succeeded();
+}
+
+Outcome RunWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--in"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in"}, failure);
+    if (!radio) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    if (auto bad = LoadDataFileForWrite(*radio->parsed.value("--in"), state)) return *bad;
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Config, false, {}}, report)) return *end;
+    if (report.oldDevice && report.channelsLeftOut > 0) {
+        Note(std::to_string(report.channelsLeftOut) + (report.channelsLeftOut == 1 ? " channel" : " channels") +
+             " above 16 " + (report.channelsLeftOut == 1 ? "was" : "were") +
+             " not written: this old-layout radio holds channels 1..16 only.");
+    }
+    return Succeeded();
+}
+
+Outcome RunPasswordWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--new"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--new"}, failure);
+    if (!radio) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    std::optional<std::string> newPassword;
+    if (!TextOption(radio->parsed, "--new", kMaxPasswordBytes, newPassword, failure)) return failure;
+    StoreText(state.config.NewRadioPassword, *newPassword);
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Password, false, {}}, report)) return *end;
+    Note(newPassword->empty() ? "The radio's password was removed."
+                              : "The radio's new password is set: give it with --password from now on.");
+    return Succeeded();
+}
+
+Outcome RunCustomerRead(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port"}, failure);
+    if (!radio) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::CustomerRead, true, {}}, report)) {
+        return *end;
+    }
+
+    const auto block = std::span<const std::uint8_t, kPasswordBlockSize>(
+        state.dealerData.data() + kCustomerBlockOffset, kPasswordBlockSize);
+    const DecodedPasswordBlock decoded = DecodePasswordBlock(block);
+    std::string text;
+    if (decoded.status == PasswordBlockStatus::Empty) {
+        Note("The radio holds no customer text.");
+    } else if (decoded.status == PasswordBlockStatus::Invalid) {
+        Note("The radio's customer block is not valid; it reads as an empty text.");
+    } else if (const auto utf8 = GbkToUtf8(decoded.text)) {
+        text = *utf8;
+    } else {
+        Note("The radio's customer text is not valid GBK; it reads as an empty text.");
+    }
+    std::cout << text << '\n';
+    return Succeeded();
+}
+
+Outcome RunCustomerWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, {"--text"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--text"}, failure);
+    if (!radio) return failure;
+
+    std::optional<std::string> text;
+    if (!TextOption(radio->parsed, "--text", kCustomerTextBytes, text, failure)) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    const auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::CustomerWrite, false, bytes}, report)) {
+        return *end;
+    }
+    return Succeeded();
+}
+
+Outcome RunAdjustRead(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--out"}, {"--band"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--out"}, failure);
+    if (!radio) return failure;
+    const auto band = BandOption(radio->parsed, failure);
+    if (!band) return failure;
+    const fs::path out = *radio->parsed.value("--out");
+
+    AppState state;
+    state.band = *band;
+    ResetAllToDefaults(state);  // the adjustment defaults of the band
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = CheckOutputPath(out)) return *bad;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Adjustment, true, {}}, report)) {
+        return *end;
+    }
+    if (auto bad = SaveOutputAdjustmentFile(out, state.adjustment)) return *bad;
+    return Succeeded();
+}
+
+Outcome RunAdjustWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--in"}, {"--band"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in"}, failure);
+    if (!radio) return failure;
+    const auto band = BandOption(radio->parsed, failure);
+    if (!band) return failure;
+
+    AppState state;
+    state.band = *band;
+    ResetAllToDefaults(state);
+    if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Adjustment, false, {}}, report)) {
+        return *end;
+    }
+    return Succeeded();
+}
+
+Outcome RunAllWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--in"}, {"--config"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in", "--config"}, failure);
+    if (!radio) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    if (auto bad = LoadDataFileForWrite(*radio->parsed.value("--config"), state)) return *bad;
+    if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::AllWrite, false, {}}, report)) {
+        return *end;
+    }
+    return Succeeded();
+}
+
+std::string YesNo(std::uint8_t flag) { return flag != 0 ? "yes" : "no"; }
+
+void PrintStatus(const AdjustmentData& adj)
+{
+    const struct {
+        const char* label;
+        std::string value;
+    } rows[] = {
+        {"Current voltage", std::to_string(adj.curBatt)},
+        {"Signal strength", std::to_string(adj.rssiDb)},
+        {"Noise strength", std::to_string(adj.noiseDb)},
+        {"Modu signal comparison", YesNo(adj.moduCmp)},
+        {"Signal-strength comparison", YesNo(adj.rssiCmp1)},
+        {"Noise comparison", YesNo(adj.noiseCmp1)},
+        {"Weak-signal noise comparison", YesNo(adj.noiseCmp2)},
+        {"Weak-signal strength comparison", YesNo(adj.rssiCmp3)},
+        {"Weak-signal adjacent-channel comparison", YesNo(adj.pkdetCmp)},
+        {"Received modulation", std::to_string(adj.pkdetRx)},
+        {"Modulation value", std::to_string(adj.moduDb)},
+        {"Offset", std::to_string(adj.offset.get())},
+    };
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, std::string_view(row.label).size());
+    for (const auto& row : rows) {
+        std::string label = std::string(row.label) + ":";
+        label.resize(width + 2, ' ');
+        std::cout << label << row.value << '\n';
+    }
+}
+
+Outcome RunStatus(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, {"--out"}};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port"}, failure);
+    if (!radio) return failure;
+    const auto out = radio->parsed.value("--out");
+    if (out) {
+        if (auto bad = CheckOutputPath(*out)) return *bad;
+    }
+
+    AppState state;
+    ResetAllToDefaults(state);
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Status, true, {}}, report)) return *end;
+    PrintStatus(state.adjustment);
+    if (out) {
+        if (auto bad = SaveOutputAdjustmentFile(*out, state.adjustment)) return *bad;
+    }
+    return Succeeded();
+}
+
+Outcome RunSerialRead(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword};
+    Outcome failure;
+    auto radio = ParseRadioArgs(args, kSpec, {"--port"}, failure);
+    if (!radio) return failure;
+
+    AppState state;
+    ResetAllToDefaults(state);
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::SerialNumber, true, {}}, report)) {
+        return *end;
+    }
+    const std::string sn = FieldText(state.config.SerialNumberText);
+    if (sn.empty()) Note("The radio holds no serial number.");
+    std::cout << sn << '\n';
+    return Succeeded();
+}
+
+Outcome RunSerialWrite(std::span<const std::string> args)
+{
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--sn"}};
+    Outcome failure;
+    // Without --sn the write would clear the radio's serial number.
+    auto radio = ParseRadioArgs(args, kSpec, {"--port", "--sn"}, failure);
+    if (!radio) return failure;
+    const std::string sn = *radio->parsed.value("--sn");
+    if (sn.empty() || sn.size() > kSerialDigits ||
+        !std::all_of(sn.begin(), sn.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return UsageError("--sn: a serial number is 1 to 8 decimal digits, not '" + sn + "'");
+    }
+
+    AppState state;
+    ResetAllToDefaults(state);
+    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    state.config.SerialNumberText.fill(0);
+    std::copy(sn.begin(), sn.end(), state.config.SerialNumberText.begin());
+
+    TransferReport report;
+    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::SerialNumber, false, {}}, report)) {
+        return *end;
+    }
+    // As the serial-number dialog does after a write: the next unit's number.
+    std::string next = sn;
+    StepSerialNumber(next, true);
+    Note("Serial number " + sn + " written; the next one is:");
+    std::cout << next << '\n';
+    return Succeeded();
+}
+
+constexpr Command kRadioCommands[] = {
+    {"read", "read --port PORT [--password TEXT] --out FILE.Tvd [--base FILE.Tvd] [--trace FILE]",
+     "read the configuration from the radio into a data file (starting from File New or --base)", RunRead},
+    {"write", "write --port PORT --in FILE.Tvd [--password TEXT] [--trace FILE]",
+     "write a data file to the radio; the password comes from the file unless --password is given", RunWrite},
+    {"password-write", "password-write --port PORT --new TEXT [--password TEXT] [--trace FILE]",
+     "store a new password in the radio (an empty --new removes it)", RunPasswordWrite},
+    {"customer-read", "customer-read --port PORT [--trace FILE]", "print the customer text stored in the radio",
+     RunCustomerRead},
+    {"customer-write", "customer-write --port PORT --text TEXT [--trace FILE]",
+     "store a customer text of at most 12 bytes (a Chinese character takes 2) in the radio", RunCustomerWrite},
+    {"adjust-read", "adjust-read --port PORT [--password TEXT] --out FILE.tvda [--band MIN-MAX] [--trace FILE]",
+     "read the factory adjustment data into an adjustment file (defaults of --band, 400-480 MHz)", RunAdjustRead},
+    {"adjust-write", "adjust-write --port PORT [--password TEXT] --in FILE.tvda [--band MIN-MAX] [--trace FILE]",
+     "write an adjustment file to the radio and refit every channel's calibration bytes", RunAdjustWrite},
+    {"all-write", "all-write --port PORT [--password TEXT] --in FILE.tvda --config FILE.Tvd [--trace FILE]",
+     "write the adjustment data and the settings of a data file (band from the data file)", RunAllWrite},
+    {"status", "status --port PORT [--out FILE.tvda] [--trace FILE]",
+     "read and print the transceiver status; --out saves it in an adjustment file", RunStatus},
+    {"serial-read", "serial-read --port PORT [--password TEXT] [--trace FILE]",
+     "print the radio's serial number", RunSerialRead},
+    {"serial-write", "serial-write --port PORT [--password TEXT] --sn DIGITS [--trace FILE]",
+     "store a serial number of 1 to 8 digits and print the next one", RunSerialWrite},
+};
+
+}  // namespace
+
+std::span<const Command> RadioCommands() { return kRadioCommands; }
+
+}  // namespace rvnp4::cli

@@ -1,0 +1,376 @@
+#include "cli/RadioSession.h"
+
+#include "cli/PollLoop.h"
+
+#include "link/PortConfig.h"
+#include "link/PosixSerialPort.h"
+#include "link/TransferEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace rvnp4::cli {
+namespace {
+
+constexpr std::string_view kConfigFileName = "_config.ini";
+constexpr int kBarWidth = 40;
+constexpr int kProgressFull = 100;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+// Ctrl-C and SIGTERM end the transfer through the engine, so that the port is closed properly
+// (and its exclusive flag cleared) instead of the process dying with the port open.
+class InterruptGuard {
+public:
+    InterruptGuard()
+    {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: a sleep ends at once
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~InterruptGuard()
+    {
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
+// The programming dialog of the command line: a progress bar on standard error when that is a
+// terminal, nothing otherwise.
+class ConsoleHost final : public TransferHost {
+public:
+    ConsoleHost(bool showBar, LinkTrace& trace) : m_showBar(showBar), m_trace(trace) {}
+
+    void onProgress(int percent) override
+    {
+        // The engine returns the bar to 0 when it closes the port; the console keeps what it showed.
+        if (percent == 0 && m_shown > 0) return;
+        draw(percent);
+    }
+    void onEnded(TransferOutcome outcome) override
+    {
+        if (outcome == TransferOutcome::Success) draw(kProgressFull);
+        if (m_drawn) std::cerr << '\n' << std::flush;
+        m_trace.line("end: " + std::string(outcome == TransferOutcome::Closed ? "interrupted" : OutcomeText(outcome)));
+    }
+    void onFinished() override {}
+
+private:
+    void draw(int percent)
+    {
+        if (!m_showBar || percent == m_shown) return;
+        m_shown = percent;
+        const int filled = std::clamp(percent, 0, kProgressFull) * kBarWidth / kProgressFull;
+        std::string bar = "\r[";
+        bar.append(static_cast<std::size_t>(filled), '#');
+        bar.append(static_cast<std::size_t>(kBarWidth - filled), ' ');
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "] %3d%%", percent);
+        bar += tail;
+        std::cerr << bar << std::flush;
+        m_drawn = true;
+    }
+
+    bool m_showBar;
+    LinkTrace& m_trace;
+    bool m_drawn = false;
+    int m_shown = -1;
+};
+
+std::string HexBytes(std::span<const std::uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (const std::uint8_t b : bytes) {
+        if (!text.empty()) text += ' ';
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
+
+std::string KindText(const TransferRequest& request)
+{
+    switch (request.kind) {
+    case TransferKind::Config: return request.read ? "configuration read" : "configuration write";
+    case TransferKind::Adjustment: return request.read ? "adjustment read" : "adjustment write";
+    case TransferKind::SerialNumber: return request.read ? "serial-number read" : "serial-number write";
+    case TransferKind::Password: return "password write";
+    case TransferKind::Status: return "transceiver status read";
+    case TransferKind::CustomerRead: return "customer text read";
+    case TransferKind::CustomerWrite: return "customer text write";
+    case TransferKind::AllWrite: return "adjustment and configuration write";
+    }
+    return "transfer";
+}
+
+std::string PortList(const std::vector<std::uint8_t>& ports)
+{
+    std::string text;
+    for (const std::uint8_t p : ports) text += (text.empty() ? "" : ", ") + std::to_string(p);
+    return text;
+}
+
+// Why a transfer ended with "Communication False", in words.
+std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& port, const AppState& state)
+{
+    if (port.AutoSeachPort && state.ports.AvailablePorts.empty()) {
+        return "Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or give "
+               "its device with --port.";
+    }
+    if (trace.sawTimeOut()) {
+        if (trace.stateAtTimeOut() == LinkState::Handshake) {
+            if (port.AutoSeachPort) {
+                return "Automatic search: no radio answered on ports " + PortList(state.ports.AvailablePorts) +
+                       ". Check the cable and that the radio is switched on.";
+            }
+            return "No answer from the radio on " + port.label +
+                   ". Check that the cable is plugged into the radio and that the radio is switched on.";
+        }
+        return "The radio stopped answering during the transfer (" + std::string(LinkStateName(trace.stateAtTimeOut())) +
+               " stage).";
+    }
+    if (!trace.lastNote().empty()) return "The transfer failed: " + trace.lastNote() + ".";
+    return "The transfer failed.";
+}
+
+}  // namespace
+
+// ---- Ports -------------------------------------------------------------------------------------
+
+std::optional<PortChoice> ParsePortArg(std::string_view text, const IniFile& config, std::string& error)
+{
+    PortChoice choice;
+    if (text == "auto") {
+        choice.directory = LoadPortDirectory(config);
+        choice.AutoSeachPort = true;
+        choice.label = "automatic search";
+        return choice;
+    }
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9') {
+        choice.directory = LoadPortDirectory(config);
+        choice.selectedPort = static_cast<unsigned>(text[0] - '0');
+        choice.device = choice.directory.devicePath(choice.selectedPort);
+        choice.label = "port " + std::string(text) + " (" + choice.device + ")";
+        return choice;
+    }
+    if (text.find('/') != std::string_view::npos) {
+        // The device is port 1; the other numbers lead nowhere, so that the engine's port scan
+        // touches no other device (opening a serial port raises its DTR line).
+        choice.directory.setDevice(1, std::string(text));
+        for (unsigned n = 2; n <= kMaxPortNumber; ++n) choice.directory.setDevice(n, "");
+        choice.selectedPort = 1;
+        choice.device = std::string(text);
+        choice.label = choice.device;
+        return choice;
+    }
+    error = "--port: '" + std::string(text) + "' is not a port number 1..9, a device path such as /dev/ttyUSB0, or auto";
+    return std::nullopt;
+}
+
+IniFile LoadCliConfig()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto path = exe.parent_path() / kConfigFileName;
+    IniLoadResult loaded = IniFile::load(path);
+    if (loaded.status == IniLoadStatus::Unreadable) {
+        Note("Warning: the configuration file is ignored: " + loaded.error);
+        return {};
+    }
+    return loaded.status == IniLoadStatus::Loaded ? std::move(loaded.ini) : IniFile{};
+}
+
+std::optional<std::string> ProbePort(const PortChoice& port)
+{
+    PosixSerialPort probe;
+    const PortOpenError error = probe.open(port.device);
+    probe.close();
+    const std::string what = "Cannot open " + port.label + ": ";
+    switch (error) {
+    case PortOpenError::None:
+        return std::nullopt;
+    case PortOpenError::NotFound: {
+        std::string text = what + "the device does not exist. Check that the programming cable is plugged in";
+        if (port.device != port.label) {
+            text += ", or name the port's device in " + std::string(kConfigFileName) +
+                    " beside rvnp4-cli (section [ports], for example COM" + std::to_string(port.selectedPort) +
+                    "=/dev/ttyACM0)";
+        }
+        return text + ".";
+    }
+    case PortOpenError::PermissionDenied:
+        return what +
+               "permission denied. On Linux, serial ports belong to the 'dialout' group: run "
+               "'sudo usermod -aG dialout $USER', then log out and log in again.";
+    case PortOpenError::Busy:
+        return what + "the port is in use by another program.";
+    case PortOpenError::NotASerialPort:
+        return what + "it is not a serial port.";
+    case PortOpenError::Other:
+        break;
+    }
+    return what + probe.lastError();
+}
+
+// ---- Trace -------------------------------------------------------------------------------------
+
+std::string_view LinkStateName(LinkState state)
+{
+    switch (state) {
+    case LinkState::Handshake: return "handshake";
+    case LinkState::Identify: return "identify";
+    case LinkState::Confirm: return "confirm";
+    case LinkState::PasswordArea: return "password area";
+    case LinkState::Data: return "data";
+    case LinkState::BlockAck: return "block acknowledge";
+    }
+    return "unknown";
+}
+
+LinkTrace::LinkTrace(std::ostream* out) : m_out(out), m_start(std::chrono::steady_clock::now()) {}
+
+void LinkTrace::line(std::string_view text)
+{
+    if (m_out == nullptr) return;
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%11.3f ms  ", elapsed.count());
+    *m_out << stamp << text << '\n';
+}
+
+void LinkTrace::bytesLine(std::string_view direction, std::span<const std::uint8_t> bytes)
+{
+    if (m_out == nullptr) return;
+    line(std::string(direction) + "  " + HexBytes(bytes));
+}
+
+void LinkTrace::portOpened(unsigned port, std::string_view device)
+{
+    m_lastDevice = std::string(device);
+    line("port " + std::to_string(port) + " opened: " + std::string(device));
+}
+
+void LinkTrace::portClosed() { line("port closed"); }
+
+void LinkTrace::linkStateChanged(LinkState from, LinkState to)
+{
+    m_state = to;
+    line("state " + std::string(LinkStateName(from)) + " -> " + std::string(LinkStateName(to)));
+}
+
+void LinkTrace::bytesSent(std::span<const std::uint8_t> bytes) { bytesLine("TX", bytes); }
+
+void LinkTrace::bytesReceived(std::span<const std::uint8_t> bytes) { bytesLine("RX", bytes); }
+
+void LinkTrace::timedOut()
+{
+    m_timedOut = true;
+    m_stateAtTimeOut = m_state;
+    line("TIME-OUT in state " + std::string(LinkStateName(m_state)));
+}
+
+void LinkTrace::note(std::string_view what)
+{
+    m_lastNote = std::string(what);
+    line("note: " + m_lastNote);
+}
+
+// ---- Transfer ----------------------------------------------------------------------------------
+
+std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
+                                   const std::optional<std::filesystem::path>& traceFile,
+                                   const TransferRequest& request, TransferReport& report)
+{
+    report = TransferReport{};
+    std::ofstream traceStream;
+    if (traceFile) {
+        traceStream.open(*traceFile, std::ios::out | std::ios::trunc);
+        if (!traceStream) {
+            const auto utf8 = traceFile->u8string();
+            return CantCreate("Cannot write the trace file " + std::string(utf8.begin(), utf8.end()));
+        }
+    }
+    LinkTrace trace(traceFile ? &traceStream : nullptr);
+    trace.line("start: " + KindText(request) + " on " + port.label);
+
+    if (!port.AutoSeachPort) {
+        if (const auto why = ProbePort(port)) {
+            trace.line(*why);
+            Note(*why);
+            return TransferEnd(ExitCode::CommunicationFalse);
+        }
+    }
+
+    state.ports.selectedPort = port.selectedPort;
+    state.ports.AutoSeachPort = port.AutoSeachPort;
+
+    PosixSerialPort serial;
+    PollLoop loop;
+    ConsoleHost host(::isatty(STDERR_FILENO) == 1, trace);
+    TransferEngine engine(state, serial, loop, host, port.directory);
+    loop.setTimerHandler([&engine](LinkTimer timer) { engine.onTimer(timer); });
+    engine.setObserver(&trace);
+    engine.setTransfer(request.kind, request.read);
+    if (request.kind == TransferKind::CustomerWrite) engine.setCustomerText(request.customerText);
+
+    PollLoop::RunResult result = PollLoop::RunResult::Done;
+    {
+        InterruptGuard guard;
+        loop.setInterruptFlag(&g_interrupted);
+        engine.start();
+        result = loop.run([&engine] { return !engine.isRunning(); });
+        // Interrupted, or (never expected) no timer left: the engine closes the port silently.
+        if (engine.isRunning()) engine.close();
+    }
+
+    report.outcome = engine.lastOutcome().value_or(TransferOutcome::Closed);
+    report.interrupted = result == PollLoop::RunResult::Interrupted;
+    report.oldDevice = engine.oldDevice();
+    report.channelsLeftOut = engine.channelsLeftOut();
+    traceStream.flush();
+
+    switch (report.outcome) {
+    case TransferOutcome::Success:
+        return std::nullopt;
+    case TransferOutcome::PasswordError:
+        Note("The radio is protected by a password, and the password given does not match it.");
+        return TransferEnd(ExitCode::PasswordError);
+    case TransferOutcome::OldVersion:
+        Note("This radio has the old memory layout: it only takes configuration reads and writes.");
+        return TransferEnd(ExitCode::DeviceOldVersion);
+    case TransferOutcome::CommunicationFalse:
+        Note(ExplainCommunicationFalse(trace, port, state));
+        return TransferEnd(ExitCode::CommunicationFalse);
+    case TransferOutcome::Closed:
+        break;
+    }
+    if (report.interrupted) {
+        Note(request.read ? "The transfer was interrupted."
+                          : "The transfer was interrupted; the radio may have taken part of the write.");
+        return Outcome{kInterrupted, "Interrupted"};
+    }
+    return TransferEnd(ExitCode::CommunicationFalse);
+}
+
+}  // namespace rvnp4::cli

@@ -1,0 +1,496 @@
+// End-to-end tests of the radio commands: the built rvnp4-sim plays a radio on a real
+// pseudo-terminal and the built rvnp4-cli talks to it through the real serial-port code. Every
+// child process is bounded in time and killed by its guard on every path, so a failing test
+// leaves nothing running.
+
+#include "factory/AdjustmentBlock.h"
+#include "factory/AdjustmentFile.h"
+#include "model/DataFile.h"
+#include "model/RadioConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace rvnp4::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Bounds on waiting for a child; generous, since a loaded machine may be slow. The CLI ends a
+// silent transfer by itself after 5 s.
+constexpr auto kStartBound = 20s;
+constexpr auto kCliBound = 120s;
+constexpr auto kStopBound = 20s;
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::random_device source;
+        m_path = fs::temp_directory_path() / ("rvnp4-e2e-" + std::to_string(source()) + std::to_string(source()));
+        fs::create_directories(m_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Program(const std::string& name) { return std::string(RVNP4_BIN_DIR) + "/" + name; }
+
+// A child process that is killed (SIGKILL) and reaped by the destructor if it still runs.
+class Child {
+public:
+    Child() = default;
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Starts `args[0]` with the given standard streams (-1: /dev/null for input, inherited else).
+    bool spawn(const std::vector<std::string>& args, int outFd, int errFd)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+        if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) m_pid = -1;
+        return rc == 0;
+    }
+
+    // Waits at most `bound` for the child to end; its exit status, or nothing (still running or
+    // killed by a signal).
+    std::optional<int> wait(std::chrono::milliseconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (m_pid > 0) {
+            int status = 0;
+            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                if (WIFEXITED(status)) return WEXITSTATUS(status);
+                return std::nullopt;
+            }
+            if (done < 0 || std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+    void signal(int sig) const
+    {
+        if (m_pid > 0) ::kill(m_pid, sig);
+    }
+
+    void kill()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+struct CliRun {
+    std::optional<int> status;  // nothing: did not end in time, or crashed
+    std::string out;
+    std::string err;
+
+    std::string lastErrLine() const
+    {
+        std::string text = err;
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        const auto cut = text.rfind('\n');
+        return cut == std::string::npos ? text : text.substr(cut + 1);
+    }
+};
+
+CliRun RunCli(const TempFolder& dir, std::vector<std::string> args)
+{
+    const std::string outPath = dir / "cli-stdout.txt";
+    const std::string errPath = dir / "cli-stderr.txt";
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    args.insert(args.begin(), Program("rvnp4-cli"));
+    CliRun run;
+    {
+        Child cli;
+        if (out >= 0 && err >= 0 && cli.spawn(args, out, err)) run.status = cli.wait(kCliBound);
+    }
+    if (out >= 0) ::close(out);
+    if (err >= 0) ::close(err);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+// The simulator as a child: started with --fast and --link into the test's folder, stopped with
+// SIGTERM (so that it saves its memory), killed by the guard on any other path.
+class SimRadio {
+public:
+    SimRadio(const TempFolder& dir, const std::vector<std::string>& options)
+        : m_link(dir / "radio"), m_errPath(dir / "sim-stderr.txt")
+    {
+        int pipeFds[2] = {-1, -1};
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+        const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::vector<std::string> args{Program("rvnp4-sim"), "--fast", "--link", m_link};
+        args.insert(args.end(), options.begin(), options.end());
+        const bool started = err >= 0 && m_child.spawn(args, pipeFds[1], err);
+        ::close(pipeFds[1]);
+        if (err >= 0) ::close(err);
+        if (started) m_device = readLine(pipeFds[0]);
+        ::close(pipeFds[0]);
+    }
+
+    // The device the simulator printed, empty when it did not start.
+    const std::string& device() const { return m_device; }
+    const std::string& link() const { return m_link; }
+    std::string errors() const { return ReadFile(m_errPath); }
+
+    // SIGTERM and a bounded wait; the exit status.
+    std::optional<int> stop()
+    {
+        m_child.signal(SIGTERM);
+        return m_child.wait(kStopBound);
+    }
+
+private:
+    static std::string readLine(int fd)
+    {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + kStartBound;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char c = 0;
+            if (::read(fd, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return {};
+    }
+
+    std::string m_link;
+    std::string m_errPath;
+    std::string m_device;
+    Child m_child;
+};
+
+#define ASSERT_SIM_STARTED(sim) ASSERT_FALSE((sim).device().empty()) << "rvnp4-sim did not start: " << (sim).errors()
+
+void ExpectEnd(const CliRun& run, int status, const std::string& message)
+{
+    EXPECT_EQ(run.status, status) << run.err;
+    EXPECT_EQ(run.lastErrLine(), message) << run.err;
+}
+
+// A data file with a few channels of the default band.
+RadioConfig ConfigWithChannels()
+{
+    RadioConfig cfg{};
+    ProgrammingTime time;
+    ResetConfigToDefaults(cfg, time);
+    const struct {
+        int channel;
+        std::uint32_t rxHz;
+        std::uint32_t txHz;
+        std::uint8_t rxToneType;
+        std::uint16_t rxToneCode;
+    } channels[] = {
+        {1, 446'006'250, 446'006'250, kToneOff, 0},
+        {2, 433'500'000, 438'500'000, kToneCtcss, 885},
+        {17, 462'562'500, 467'562'500, kToneDcsNormal, 0x2800 + 023},
+    };
+    for (const auto& c : channels) {
+        ChannelRecord& ch = cfg.channels[static_cast<std::size_t>(c.channel)];
+        InitNewChannel(ch, c.rxHz);
+        ch.txFreq.set(c.txHz);
+        ch.rxToneType = c.rxToneType;
+        ch.rxToneCode.set(c.rxToneCode);
+        SetChannelUsed(cfg, c.channel, true);
+    }
+    return cfg;
+}
+
+void ExpectSameChannels(const RadioConfig& want, const RadioConfig& got)
+{
+    for (int n = 1; n <= kChannelCount; ++n) {
+        SCOPED_TRACE("channel " + std::to_string(n));
+        ASSERT_EQ(IsChannelUsed(got, n), IsChannelUsed(want, n));
+        if (!IsChannelUsed(want, n)) continue;
+        const ChannelRecord& a = want.channels[static_cast<std::size_t>(n)];
+        const ChannelRecord& b = got.channels[static_cast<std::size_t>(n)];
+        EXPECT_EQ(b.rxFreq.get(), a.rxFreq.get());
+        EXPECT_EQ(b.txFreq.get(), a.txFreq.get());
+        EXPECT_EQ(b.rxToneType, a.rxToneType);
+        EXPECT_EQ(b.rxToneCode.get(), a.rxToneCode.get());
+        EXPECT_EQ(b.txToneType, a.txToneType);
+        EXPECT_EQ(b.optionB, a.optionB);
+    }
+}
+
+// The 144 bytes an adjustment record becomes in the radio: exactly the fields the radio carries.
+std::array<std::uint8_t, kAdjBlockSize> CarriedBytes(AdjustmentData adj)
+{
+    std::array<std::uint8_t, kAdjBlockSize> block{};
+    CalibrationLookup lookup;
+    GetAdjustmentData(adj, false, block, lookup);
+    return block;
+}
+
+TEST(EndToEnd, ReadSavesADataFileWithTheRadiosBand)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {"--band", "136-174"});
+    ASSERT_SIM_STARTED(sim);
+
+    // By the device the simulator printed and by its link: both reach the radio.
+    for (const std::string& port : {sim.device(), sim.link()}) {
+        SCOPED_TRACE(port);
+        const std::string out = dir / "radio.Tvd";
+        fs::remove(out);
+        const CliRun run = RunCli(dir, {"read", "--port", port, "--out", out});
+        ExpectEnd(run, 0, "SUCCESS");
+
+        RadioConfig cfg{};
+        BandWindow band{};
+        ASSERT_TRUE(LoadDataFile(out, cfg, band).ok);
+        EXPECT_EQ(fs::file_size(out), kRadioConfigSize);
+        EXPECT_EQ(band, (BandWindow{136'000'000, 174'000'000}));
+    }
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, WrittenChannelsReadBackTheSameAfterTheRadioRestarts)
+{
+    TempFolder dir;
+    const std::string memory = dir / "memory.bin";
+    RadioConfig written = ConfigWithChannels();
+    ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", written, kDefaultBand).ok);
+
+    {
+        SimRadio sim(dir, {"--memory", memory});
+        ASSERT_SIM_STARTED(sim);
+        ExpectEnd(RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"}), 0, "SUCCESS");
+        ASSERT_EQ(sim.stop(), 0) << sim.errors();
+    }
+    ASSERT_EQ(fs::file_size(memory), 0x10000U);
+
+    // A new simulator from the saved memory holds what was written.
+    SimRadio sim(dir, {"--memory", memory});
+    ASSERT_SIM_STARTED(sim);
+    ExpectEnd(RunCli(dir, {"read", "--port", sim.link(), "--out", dir / "back.Tvd"}), 0, "SUCCESS");
+    RadioConfig back{};
+    BandWindow band{};
+    ASSERT_TRUE(LoadDataFile(dir / "back.Tvd", back, band).ok);
+    ExpectSameChannels(written, back);
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, AWrongPasswordEndsWithPasswordErrorAndCreatesNoFile)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {"--password", "密码12"});
+    ASSERT_SIM_STARTED(sim);
+
+    const std::string out = dir / "radio.Tvd";
+    ExpectEnd(RunCli(dir, {"read", "--port", sim.link(), "--password", "wrong", "--out", out}), 2, "Password Error");
+    EXPECT_FALSE(fs::exists(out));
+
+    ExpectEnd(RunCli(dir, {"read", "--port", sim.link(), "--password", "密码12", "--out", out}), 0, "SUCCESS");
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, ACustomerTextWithChineseCharactersComesBackAsWritten)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {"--password", "secret"});  // the customer text needs no password
+    ASSERT_SIM_STARTED(sim);
+
+    ExpectEnd(RunCli(dir, {"customer-write", "--port", sim.link(), "--text", "中文ab"}), 0, "SUCCESS");
+    const CliRun read = RunCli(dir, {"customer-read", "--port", sim.link()});
+    ExpectEnd(read, 0, "SUCCESS");
+    EXPECT_EQ(read.out, "中文ab\n");
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, AdjustmentDataWrittenReadsBackWithTheSameCarriedFields)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {});
+    ASSERT_SIM_STARTED(sim);
+
+    ExpectEnd(RunCli(dir, {"adjust-read", "--port", sim.link(), "--out", dir / "factory.tvda"}), 0, "SUCCESS");
+    AdjustmentData adj{};
+    ASSERT_TRUE(LoadAdjustmentFile(dir / "factory.tvda", adj).ok);
+    adj.points[2].tune = 77;
+    adj.sqOffsetWide[3] = -5;
+    adj.squelchLevel5 = 110;
+    adj.voxLevel9 = 50;
+    adj.lcdContrast = 3;
+    ASSERT_TRUE(SaveAdjustmentFile(dir / "new.tvda", adj).ok);
+
+    ExpectEnd(RunCli(dir, {"adjust-write", "--port", sim.link(), "--in", dir / "new.tvda"}), 0, "SUCCESS");
+    ExpectEnd(RunCli(dir, {"adjust-read", "--port", sim.link(), "--out", dir / "back.tvda"}), 0, "SUCCESS");
+    AdjustmentData back{};
+    ASSERT_TRUE(LoadAdjustmentFile(dir / "back.tvda", back).ok);
+    EXPECT_EQ(back.points[2].tune, 77);
+    EXPECT_EQ(back.sqOffsetWide[3], -5);
+    EXPECT_EQ(back.squelchLevel5, 110);
+    EXPECT_EQ(CarriedBytes(back), CarriedBytes(adj));
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, AnOldLayoutRadioRefusesTheAdjustmentReadAndTakesChannels1To16Only)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {"--variant", "old"});
+    ASSERT_SIM_STARTED(sim);
+
+    const std::string out = dir / "adj.tvda";
+    ExpectEnd(RunCli(dir, {"adjust-read", "--port", sim.link(), "--out", out}), 3, "Device is old version");
+    EXPECT_FALSE(fs::exists(out));
+
+    RadioConfig cfg = ConfigWithChannels();  // channels 1, 2 and 17
+    ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", cfg, kDefaultBand).ok);
+    const CliRun write = RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"});
+    ExpectEnd(write, 0, "SUCCESS");
+    EXPECT_NE(write.err.find("1 channel above 16 was not written"), std::string::npos) << write.err;
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, AMissingDeviceSaysSoAndEndsWithCommunicationFalse)
+{
+    TempFolder dir;
+    const std::string out = dir / "radio.Tvd";
+    const CliRun run = RunCli(dir, {"read", "--port", dir / "no-such-device", "--out", out});
+    ExpectEnd(run, 1, "Communication False");
+    EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(EndToEnd, TraceRecordsEveryByteInHexWithTimestamps)
+{
+    TempFolder dir;
+    SimRadio sim(dir, {});
+    ASSERT_SIM_STARTED(sim);
+
+    const std::string trace = dir / "trace.txt";
+    ExpectEnd(RunCli(dir, {"serial-read", "--port", sim.link(), "--trace", trace}), 0, "SUCCESS");
+    const std::string text = ReadFile(trace);
+    // The handshake "PROGRAM", its echo with the answer "S", then a link state change.
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  TX  50 52 4F 47 52 41 4D\n)"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  RX  50 52 4F 47 52 41 4D 53\n)"))) << text;
+    EXPECT_NE(text.find("state handshake -> password area"), std::string::npos) << text;
+    std::istringstream lines(text);
+    std::string line;
+    const std::regex byteLine(R"( *\d+\.\d{3} ms  (TX|RX)  [0-9A-F]{2}( [0-9A-F]{2})*)");
+    int byteLines = 0;
+    while (std::getline(lines, line)) byteLines += std::regex_match(line, byteLine) ? 1 : 0;
+    EXPECT_GE(byteLines, 4);
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, ASilentRadioTimesOutAndTheTraceMarksIt)
+{
+    TempFolder dir;
+    // A pseudo-terminal with nobody behind it: the port opens, but no radio answers.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string device = ::ptsname(master);
+    const std::string trace = dir / "trace.txt";
+    const CliRun run = RunCli(dir, {"customer-read", "--port", device, "--trace", trace});
+    ::close(master);
+    ExpectEnd(run, 1, "Communication False");
+    EXPECT_NE(run.err.find("No answer from the radio"), std::string::npos) << run.err;
+    EXPECT_NE(ReadFile(trace).find("TIME-OUT in state handshake"), std::string::npos);
+}
+
+TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
+{
+    TempFolder dir;
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"port 0", {"read", "--port", "0", "--out", dir / "x.Tvd"}},
+        {"port name without a path", {"read", "--port", "COM1", "--out", dir / "x.Tvd"}},
+        {"no --out", {"read", "--port", "/dev/null"}},
+        {"customer text of 13 bytes", {"customer-write", "--port", "/dev/null", "--text", "中文中文中文a"}},
+        {"password of 13 bytes", {"read", "--port", "/dev/null", "--password", "1234567890123", "--out", dir / "x.Tvd"}},
+        {"serial number with a letter", {"serial-write", "--port", "/dev/null", "--sn", "12a4"}},
+        {"serial write without a number", {"serial-write", "--port", "/dev/null"}},
+        {"band outside the radio's", {"adjust-read", "--port", "/dev/null", "--out", dir / "x.tvda", "--band", "600-700"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CliRun run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, 64) << run.err;
+        EXPECT_EQ(run.lastErrLine().rfind("Usage error: ", 0), 0U) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.Tvd"));
+}
+
+TEST(EndToEnd, TheSimulatorRefusesAMemoryFileOfTheWrongSize)
+{
+    TempFolder dir;
+    const std::string memory = dir / "memory.bin";
+    std::ofstream(memory, std::ios::binary) << std::string(100, '\0');
+    SimRadio sim(dir, {"--memory", memory});
+    EXPECT_TRUE(sim.device().empty());
+    EXPECT_EQ(sim.stop(), 65);
+    EXPECT_NE(sim.errors().find("65536"), std::string::npos) << sim.errors();
+    EXPECT_EQ(fs::file_size(memory), 100U);  // left as it was
+}
+
+}  // namespace
+}  // namespace rvnp4::test
