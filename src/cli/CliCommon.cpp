@@ -82,7 +82,7 @@ std::optional<std::string> ParsedArgs::value(std::string_view option) const
     return it->second;
 }
 
-std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> spec,
+std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
                                     std::size_t positionalCount, std::string& error)
 {
     ParsedArgs parsed;
@@ -100,7 +100,7 @@ std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const OptionSpec* option = nullptr;
-        for (const auto& s : spec) {
+        for (const auto& s : known) {
             if (s.name == name) option = &s;
         }
         if (option == nullptr) {

@@ -82,7 +82,7 @@ struct ParsedArgs {
 // Accepts "--name value" and "--name=value" for the given options and positionals anywhere;
 // "--" ends the options. Unknown options, missing values, repeated options and a positional
 // count other than `positionalCount` are usage errors (nullopt, with `error` set).
-std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> spec,
+std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
                                     std::size_t positionalCount, std::string& error);
 
 // "MIN-MAX" in MHz, decimals allowed ("400-480", "136.5-174"). Both limits must be band limits

@@ -46,11 +46,11 @@ struct RadioArgs {
 
 // Parses the command's options (--port and --trace among those the caller lists), checks that
 // each of `required` is given and resolves the port. nullopt with the usage error in `failure`.
-std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::span<const OptionSpec> spec,
+std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
                                         std::initializer_list<std::string_view> required, Outcome& failure)
 {
     std::string error;
-    auto parsed = ParseArgs(args, spec, 0, error);
+    auto parsed = ParseArgs(args, known, 0, error);
     if (!parsed) {
         failure = UsageError(error);
         return std::nullopt;

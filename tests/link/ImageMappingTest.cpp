@@ -345,7 +345,7 @@ class ImageMappingRoundTrip : public ImageMappingTest, public ::testing::WithPar
 TEST_P(ImageMappingRoundTrip, RadioFieldsTravelAndTheOthersStay)
 {
     const bool unit = GetParam();
-    const std::vector<ChannelSpec> specs{
+    const std::vector<ChannelSpec> channelCases{
         {1, 438'500'000, 438'500'000, kCtcss670, kCtcss670, 0x10, kOptBScanAdd | kOptBHighPower | kOptBWide},
         {2, 145'006'250, 145'606'250, kD023N, kD245I, 0x00, 0x00},
         {3, 455'000'000, 409'500'000, kOffMinus1, kCtcss2541, 0x08, kOptBHighPower | kOptBScanAdd},
@@ -353,7 +353,7 @@ TEST_P(ImageMappingRoundTrip, RadioFieldsTravelAndTheOthersStay)
         {64, 136'012'500, 174'000'000, kD023I, kD023N, 0x10, kOptBWide | kOptBScanAdd},
         {99, 520'000'000, 400'000'000, kCtcss2541, kD023I, 0x00, kOptBHighPower},
     };
-    auto src = MakeConfig(specs);
+    auto src = MakeConfig(channelCases);
     SettingsBlock& s = src->settings;
     s.totSeconds.set(600);
     s.toa = 10;
@@ -395,19 +395,19 @@ TEST_P(ImageMappingRoundTrip, RadioFieldsTravelAndTheOthersStay)
 
     EXPECT_EQ(dst->channelUseMap, src->channelUseMap);
     EXPECT_FALSE(IsChannelUsed(*dst, 4));
-    for (const auto& spec : specs) {
-        SCOPED_TRACE(spec.n);
-        const ChannelRecord& got = dst->channels[static_cast<std::size_t>(spec.n)];
-        const ChannelRecord& old = before.channels[static_cast<std::size_t>(spec.n)];
-        EXPECT_EQ(got.rxFreq.get(), spec.rx);
-        EXPECT_EQ(got.txFreq.get(), spec.tx);
-        EXPECT_EQ(got.rxToneType, spec.rxTone.type);
-        EXPECT_EQ(got.txToneType, spec.txTone.type);
-        EXPECT_EQ(got.rxToneCode.get(), spec.rxTone.type == kToneOff ? 0 : spec.rxTone.code);
-        EXPECT_EQ(got.txToneCode.get(), spec.txTone.type == kToneOff ? 0 : spec.txTone.code);
+    for (const auto& c : channelCases) {
+        SCOPED_TRACE(c.n);
+        const ChannelRecord& got = dst->channels[static_cast<std::size_t>(c.n)];
+        const ChannelRecord& old = before.channels[static_cast<std::size_t>(c.n)];
+        EXPECT_EQ(got.rxFreq.get(), c.rx);
+        EXPECT_EQ(got.txFreq.get(), c.tx);
+        EXPECT_EQ(got.rxToneType, c.rxTone.type);
+        EXPECT_EQ(got.txToneType, c.txTone.type);
+        EXPECT_EQ(got.rxToneCode.get(), c.rxTone.type == kToneOff ? 0 : c.rxTone.code);
+        EXPECT_EQ(got.txToneCode.get(), c.txTone.type == kToneOff ? 0 : c.txTone.code);
         // Busy lock and power/wide/scan from the radio; squelch mode, DTMF and spare bits stay.
-        EXPECT_EQ(got.optionA, (0xA5 & ~kOptABusyLockMask) | spec.optionA);
-        EXPECT_EQ(got.optionB, 0x4F | spec.optionB);
+        EXPECT_EQ(got.optionA, (0xA5 & ~kOptABusyLockMask) | c.optionA);
+        EXPECT_EQ(got.optionB, 0x4F | c.optionB);
         EXPECT_EQ(got.optionCD, old.optionCD);
         EXPECT_EQ(got.name, old.name);
         EXPECT_EQ(got.reserved4, old.reserved4);
@@ -489,12 +489,12 @@ TEST_P(ImageMappingRoundTrip, ReAnalyseRecomputesOnlyCalibrationBytesOfMarkedCha
 
 TEST_F(ImageMappingTest, OldLayoutRecordBytesAndRoundTrip)
 {
-    const std::vector<ChannelSpec> specs{
+    const std::vector<ChannelSpec> channelCases{
         {1, 145'125'000, 145'725'000, kOff, {kToneCtcss, 885}, 0x12, 0xB8},
         {7, 438'500'000, 430'000'000, kD023N, kD245I, 0x00, 0x30},
         {16, 462'562'500, 462'562'500, kCtcss2541, kOffMinus1, 0x08, 0x80},
     };
-    auto src = MakeConfig(specs);
+    auto src = MakeConfig(channelCases);
     src->channels[1].optionCD = {0x03, 0x04};
     src->channels[16].optionCD = {0xFE, 0x00};
     src->settings.totSeconds.set(180);
@@ -526,16 +526,16 @@ TEST_F(ImageMappingTest, OldLayoutRecordBytesAndRoundTrip)
         const bool expectUsed = n == 1 || n == 7 || n == 16;
         EXPECT_EQ(IsChannelUsed(*dst, n), expectUsed) << n;
     }
-    for (const auto& spec : specs) {
-        SCOPED_TRACE(spec.n);
-        const ChannelRecord& got = dst->channels[static_cast<std::size_t>(spec.n)];
-        const ChannelRecord& want = src->channels[static_cast<std::size_t>(spec.n)];
-        EXPECT_EQ(got.rxFreq.get(), spec.rx);
-        EXPECT_EQ(got.txFreq.get(), spec.tx);
-        EXPECT_EQ(got.rxToneType, spec.rxTone.type);
-        EXPECT_EQ(got.rxToneCode.get(), spec.rxTone.type == kToneOff ? 0 : spec.rxTone.code);
-        EXPECT_EQ(got.txToneType, spec.txTone.type);
-        EXPECT_EQ(got.txToneCode.get(), spec.txTone.type == kToneOff ? 0 : spec.txTone.code);
+    for (const auto& c : channelCases) {
+        SCOPED_TRACE(c.n);
+        const ChannelRecord& got = dst->channels[static_cast<std::size_t>(c.n)];
+        const ChannelRecord& want = src->channels[static_cast<std::size_t>(c.n)];
+        EXPECT_EQ(got.rxFreq.get(), c.rx);
+        EXPECT_EQ(got.txFreq.get(), c.tx);
+        EXPECT_EQ(got.rxToneType, c.rxTone.type);
+        EXPECT_EQ(got.rxToneCode.get(), c.rxTone.type == kToneOff ? 0 : c.rxTone.code);
+        EXPECT_EQ(got.txToneType, c.txTone.type);
+        EXPECT_EQ(got.txToneCode.get(), c.txTone.type == kToneOff ? 0 : c.txTone.code);
         EXPECT_EQ(got.optionA, want.optionA);
         EXPECT_EQ(got.optionB, want.optionB);
         EXPECT_EQ(got.optionCD, want.optionCD);
