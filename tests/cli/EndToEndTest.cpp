@@ -8,27 +8,25 @@
 #include "model/DataFile.h"
 #include "model/RadioConfig.h"
 
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace rvnp4::test {
 namespace {
@@ -36,144 +34,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Bounds on waiting for a child; generous, since a loaded machine may be slow. The CLI ends a
-// silent transfer by itself after 5 s.
+// Bounds on waiting for the simulator; generous, since a loaded machine may be slow.
 constexpr auto kStartBound = 20s;
-constexpr auto kCliBound = 120s;
 constexpr auto kStopBound = 20s;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device source;
-        m_path = fs::temp_directory_path() / ("rvnp4-e2e-" + std::to_string(source()) + std::to_string(source()));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Program(const std::string& name) { return std::string(RVNP4_BIN_DIR) + "/" + name; }
-
-// A child process that is killed (SIGKILL) and reaped by the destructor if it still runs.
-class Child {
-public:
-    Child() = default;
-    ~Child() { kill(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // Starts `args[0]` with the given standard streams (-1: /dev/null for input, inherited else).
-    bool spawn(const std::vector<std::string>& args, int outFd, int errFd)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-        if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) m_pid = -1;
-        return rc == 0;
-    }
-
-    // Waits at most `bound` for the child to end; its exit status, or nothing (still running or
-    // killed by a signal).
-    std::optional<int> wait(std::chrono::milliseconds bound)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                if (WIFEXITED(status)) return WEXITSTATUS(status);
-                return std::nullopt;
-            }
-            if (done < 0 || std::chrono::steady_clock::now() >= deadline) break;
-            std::this_thread::sleep_for(5ms);
-        }
-        return std::nullopt;
-    }
-
-    void signal(int sig) const
-    {
-        if (m_pid > 0) ::kill(m_pid, sig);
-    }
-
-    void kill()
-    {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-struct CliRun {
-    std::optional<int> status;  // nothing: did not end in time, or crashed
-    std::string out;
-    std::string err;
-
-    std::string lastErrLine() const
-    {
-        std::string text = err;
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        const auto cut = text.rfind('\n');
-        return cut == std::string::npos ? text : text.substr(cut + 1);
-    }
-};
-
-CliRun RunCli(const TempFolder& dir, std::vector<std::string> args)
-{
-    const std::string outPath = dir / "cli-stdout.txt";
-    const std::string errPath = dir / "cli-stderr.txt";
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    args.insert(args.begin(), Program("rvnp4-cli"));
-    CliRun run;
-    {
-        Child cli;
-        if (out >= 0 && err >= 0 && cli.spawn(args, out, err)) run.status = cli.wait(kCliBound);
-    }
-    if (out >= 0) ::close(out);
-    if (err >= 0) ::close(err);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-}
 
 // The simulator as a child: started with --fast and --link into the test's folder, stopped with
 // SIGTERM (so that it saves its memory), killed by the guard on any other path.
 class SimRadio {
 public:
-    SimRadio(const TempFolder& dir, const std::vector<std::string>& options)
+    SimRadio(const TempDir& dir, const std::vector<std::string>& options)
         : m_link(dir / "radio"), m_errPath(dir / "sim-stderr.txt")
     {
         int pipeFds[2] = {-1, -1};
@@ -191,7 +60,7 @@ public:
     // The device the simulator printed, empty when it did not start.
     const std::string& device() const { return m_device; }
     const std::string& link() const { return m_link; }
-    std::string errors() const { return ReadFile(m_errPath); }
+    std::string errors() const { return ReadText(m_errPath); }
 
     // SIGTERM and a bounded wait; the exit status.
     std::optional<int> stop()
@@ -224,7 +93,7 @@ private:
 
 #define ASSERT_SIM_STARTED(sim) ASSERT_FALSE((sim).device().empty()) << "rvnp4-sim did not start: " << (sim).errors()
 
-void ExpectEnd(const CliRun& run, int status, const std::string& message)
+void ExpectEnd(const ProgramRun& run, int status, const std::string& message)
 {
     EXPECT_EQ(run.status, status) << run.err;
     EXPECT_EQ(run.lastErrLine(), message) << run.err;
@@ -286,7 +155,7 @@ std::array<std::uint8_t, kAdjBlockSize> CarriedBytes(AdjustmentData adj)
 
 TEST(EndToEnd, ReadSavesADataFileWithTheRadiosBand)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {"--band", "136-174"});
     ASSERT_SIM_STARTED(sim);
 
@@ -295,7 +164,7 @@ TEST(EndToEnd, ReadSavesADataFileWithTheRadiosBand)
         SCOPED_TRACE(port);
         const std::string out = dir / "radio.Tvd";
         fs::remove(out);
-        const CliRun run = RunCli(dir, {"read", "--port", port, "--out", out});
+        const ProgramRun run = RunCli(dir, {"read", "--port", port, "--out", out});
         ExpectEnd(run, 0, "SUCCESS");
 
         RadioConfig cfg{};
@@ -309,7 +178,7 @@ TEST(EndToEnd, ReadSavesADataFileWithTheRadiosBand)
 
 TEST(EndToEnd, WrittenChannelsReadBackTheSameAfterTheRadioRestarts)
 {
-    TempFolder dir;
+    TempDir dir;
     const std::string memory = dir / "memory.bin";
     RadioConfig written = ConfigWithChannels();
     ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", written, kDefaultBand).ok);
@@ -335,7 +204,7 @@ TEST(EndToEnd, WrittenChannelsReadBackTheSameAfterTheRadioRestarts)
 
 TEST(EndToEnd, AWrongPasswordEndsWithPasswordErrorAndCreatesNoFile)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {"--password", "密码12"});
     ASSERT_SIM_STARTED(sim);
 
@@ -350,12 +219,12 @@ TEST(EndToEnd, AWrongPasswordEndsWithPasswordErrorAndCreatesNoFile)
 
 TEST(EndToEnd, ACustomerTextWithChineseCharactersComesBackAsWritten)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {"--password", "secret"});  // the customer text needs no password
     ASSERT_SIM_STARTED(sim);
 
     ExpectEnd(RunCli(dir, {"customer-write", "--port", sim.link(), "--text", "中文ab"}), 0, "SUCCESS");
-    const CliRun read = RunCli(dir, {"customer-read", "--port", sim.link()});
+    const ProgramRun read = RunCli(dir, {"customer-read", "--port", sim.link()});
     ExpectEnd(read, 0, "SUCCESS");
     EXPECT_EQ(read.out, "中文ab\n");
     EXPECT_EQ(sim.stop(), 0);
@@ -363,7 +232,7 @@ TEST(EndToEnd, ACustomerTextWithChineseCharactersComesBackAsWritten)
 
 TEST(EndToEnd, AdjustmentDataWrittenReadsBackWithTheSameCarriedFields)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {});
     ASSERT_SIM_STARTED(sim);
 
@@ -390,7 +259,7 @@ TEST(EndToEnd, AdjustmentDataWrittenReadsBackWithTheSameCarriedFields)
 
 TEST(EndToEnd, AnOldLayoutRadioRefusesTheAdjustmentReadAndTakesChannels1To16Only)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {"--variant", "old"});
     ASSERT_SIM_STARTED(sim);
 
@@ -400,7 +269,7 @@ TEST(EndToEnd, AnOldLayoutRadioRefusesTheAdjustmentReadAndTakesChannels1To16Only
 
     RadioConfig cfg = ConfigWithChannels();  // channels 1, 2 and 17
     ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", cfg, kDefaultBand).ok);
-    const CliRun write = RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"});
+    const ProgramRun write = RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"});
     ExpectEnd(write, 0, "SUCCESS");
     EXPECT_NE(write.err.find("1 channel above 16 was not written"), std::string::npos) << write.err;
     EXPECT_EQ(sim.stop(), 0);
@@ -408,9 +277,9 @@ TEST(EndToEnd, AnOldLayoutRadioRefusesTheAdjustmentReadAndTakesChannels1To16Only
 
 TEST(EndToEnd, AMissingDeviceSaysSoAndEndsWithCommunicationFalse)
 {
-    TempFolder dir;
+    TempDir dir;
     const std::string out = dir / "radio.Tvd";
-    const CliRun run = RunCli(dir, {"read", "--port", dir / "no-such-device", "--out", out});
+    const ProgramRun run = RunCli(dir, {"read", "--port", dir / "no-such-device", "--out", out});
     ExpectEnd(run, 1, "Communication False");
     EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));
@@ -418,13 +287,13 @@ TEST(EndToEnd, AMissingDeviceSaysSoAndEndsWithCommunicationFalse)
 
 TEST(EndToEnd, TraceRecordsEveryByteInHexWithTimestamps)
 {
-    TempFolder dir;
+    TempDir dir;
     SimRadio sim(dir, {});
     ASSERT_SIM_STARTED(sim);
 
     const std::string trace = dir / "trace.txt";
     ExpectEnd(RunCli(dir, {"serial-read", "--port", sim.link(), "--trace", trace}), 0, "SUCCESS");
-    const std::string text = ReadFile(trace);
+    const std::string text = ReadText(trace);
     // The handshake "PROGRAM", its echo with the answer "S", then a link state change.
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  TX  50 52 4F 47 52 41 4D\n)"))) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  RX  50 52 4F 47 52 41 4D 53\n)"))) << text;
@@ -440,7 +309,7 @@ TEST(EndToEnd, TraceRecordsEveryByteInHexWithTimestamps)
 
 TEST(EndToEnd, ASilentRadioTimesOutAndTheTraceMarksIt)
 {
-    TempFolder dir;
+    TempDir dir;
     // A pseudo-terminal with nobody behind it: the port opens, but no radio answers.
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -448,16 +317,16 @@ TEST(EndToEnd, ASilentRadioTimesOutAndTheTraceMarksIt)
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string device = ::ptsname(master);
     const std::string trace = dir / "trace.txt";
-    const CliRun run = RunCli(dir, {"customer-read", "--port", device, "--trace", trace});
+    const ProgramRun run = RunCli(dir, {"customer-read", "--port", device, "--trace", trace});
     ::close(master);
     ExpectEnd(run, 1, "Communication False");
     EXPECT_NE(run.err.find("No answer from the radio"), std::string::npos) << run.err;
-    EXPECT_NE(ReadFile(trace).find("TIME-OUT in state handshake"), std::string::npos);
+    EXPECT_NE(ReadText(trace).find("TIME-OUT in state handshake"), std::string::npos);
 }
 
 TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
 {
-    TempFolder dir;
+    TempDir dir;
     const struct {
         const char* label;
         std::vector<std::string> args;
@@ -473,7 +342,7 @@ TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const CliRun run = RunCli(dir, c.args);
+        const ProgramRun run = RunCli(dir, c.args);
         EXPECT_EQ(run.status, 64) << run.err;
         EXPECT_EQ(run.lastErrLine().rfind("Usage error: ", 0), 0U) << run.err;
     }
@@ -482,7 +351,7 @@ TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
 
 TEST(EndToEnd, TheSimulatorRefusesAMemoryFileOfTheWrongSize)
 {
-    TempFolder dir;
+    TempDir dir;
     const std::string memory = dir / "memory.bin";
     std::ofstream(memory, std::ios::binary) << std::string(100, '\0');
     SimRadio sim(dir, {"--memory", memory});

@@ -1,100 +1,20 @@
 // End-to-end tests of the file commands: the built rvnp4-cli runs on files in a temporary folder.
 
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+namespace rvnp4::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device source;
-        m_path = fs::temp_directory_path() / ("rvnp4-cli-" + std::to_string(source()) + std::to_string(source()));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ShellQuote(const std::string& arg)
-{
-    std::string quoted = "'";
-    for (const char c : arg) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-
-    std::string lastErrLine() const
-    {
-        std::string text = err;
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        const auto cut = text.rfind('\n');
-        return cut == std::string::npos ? text : text.substr(cut + 1);
-    }
-};
-
-// Runs rvnp4-cli with the arguments; standard output and error go to files in `dir`.
-CliRun RunCli(const TempFolder& dir, const std::vector<std::string>& args)
-{
-    std::string command = ShellQuote(std::string(RVNP4_BIN_DIR) + "/rvnp4-cli");
-    for (const auto& arg : args) command += " " + ShellQuote(arg);
-    const std::string outPath = dir / "stdout.txt";
-    const std::string errPath = dir / "stderr.txt";
-    command += " </dev/null >" + ShellQuote(outPath) + " 2>" + ShellQuote(errPath);
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-}
 
 // A strict JSON reader that only checks the grammar: nesting, commas, string escapes, literals.
 class JsonChecker {
@@ -204,13 +124,13 @@ constexpr const char* kHeader =
 
 TEST(FileCommands, NewMakesADataFileThatShowDescribes)
 {
-    TempFolder dir;
-    const CliRun created = RunCli(dir, {"new", "--out", dir / "new.Tvd", "--band", "136.5-174"});
+    TempDir dir;
+    const ProgramRun created = RunCli(dir, {"new", "--out", dir / "new.Tvd", "--band", "136.5-174"});
     ASSERT_EQ(created.status, 0) << created.err;
     EXPECT_EQ(created.lastErrLine(), "SUCCESS");
     EXPECT_EQ(fs::file_size(dir / "new.Tvd"), 8930U);
 
-    const CliRun shown = RunCli(dir, {"show", dir / "new.Tvd"});
+    const ProgramRun shown = RunCli(dir, {"show", dir / "new.Tvd"});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.lastErrLine(), "SUCCESS");
     for (const char* line : {"Band: 136.50000-174.00000 MHz", "Channels in use: 0", "Squelch level: 5",
@@ -222,15 +142,15 @@ TEST(FileCommands, NewMakesADataFileThatShowDescribes)
 
 TEST(FileCommands, ImportThenExportGivesTheSameCsvAndReportsChangedRows)
 {
-    TempFolder dir;
+    TempDir dir;
     const std::string csv = std::string(kHeader) +
                             "1,Home,438.500000,-,7.600000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
                             "2,\"a,\"\"b\",446.006250,,0.000000,Cross,88.5,88.5,023,NR,754,Tone->DTCS,NFM,6.25,S,Low,,,,,\r\n"
                             "7,Far,145.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
                             "8,Air,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n";
-    WriteFile(dir / "in.csv", csv);
+    WriteText(dir / "in.csv", csv);
 
-    const CliRun imported = RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "a.Tvd"});
+    const ProgramRun imported = RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "a.Tvd"});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.lastErrLine(), "SUCCESS");
     EXPECT_NE(imported.err.find("line 4: changed: RX frequency 145.000000 MHz changed to 400.000000 MHz"),
@@ -238,24 +158,24 @@ TEST(FileCommands, ImportThenExportGivesTheSameCsvAndReportsChangedRows)
         << imported.err;
     EXPECT_NE(imported.err.find("line 5: skipped: mode AM"), std::string::npos) << imported.err;
 
-    const CliRun exported = RunCli(dir, {"export-csv", dir / "a.Tvd", "--out", dir / "a.csv"});
+    const ProgramRun exported = RunCli(dir, {"export-csv", dir / "a.Tvd", "--out", dir / "a.csv"});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const std::string first = ReadFile(dir / "a.csv");
+    const std::string first = ReadText(dir / "a.csv");
     EXPECT_NE(first.find("2,\"a,\"\"b\",446.006250,,0.000000,Cross,88.5,88.5,023,NR,754,Tone->DTCS,NFM,6.25,S,Low"),
               std::string::npos)
         << first;
 
     // The export, imported over the data file and exported again, is the same file.
-    const CliRun again = RunCli(dir, {"import-csv", dir / "a.csv", "--out", dir / "b.Tvd", "--base", dir / "a.Tvd"});
+    const ProgramRun again = RunCli(dir, {"import-csv", dir / "a.csv", "--out", dir / "b.Tvd", "--base", dir / "a.Tvd"});
     ASSERT_EQ(again.status, 0) << again.err;
     ASSERT_EQ(RunCli(dir, {"export-csv", dir / "b.Tvd", "--out", dir / "b.csv"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "b.csv"), first);
-    EXPECT_EQ(ReadFile(dir / "b.Tvd"), ReadFile(dir / "a.Tvd"));
+    EXPECT_EQ(ReadText(dir / "b.csv"), first);
+    EXPECT_EQ(ReadText(dir / "b.Tvd"), ReadText(dir / "a.Tvd"));
 }
 
 TEST(FileCommands, UsageErrorsExitWith64)
 {
-    TempFolder dir;
+    TempDir dir;
     ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "ok.Tvd"}).status, 0);
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -275,7 +195,7 @@ TEST(FileCommands, UsageErrorsExitWith64)
         std::string label;
         for (const auto& a : args) label += a + " ";
         SCOPED_TRACE(label);
-        const CliRun run = RunCli(dir, args);
+        const ProgramRun run = RunCli(dir, args);
         EXPECT_EQ(run.status, 64);
         EXPECT_EQ(run.lastErrLine().rfind("Usage error: ", 0), 0U) << run.err;
     }
@@ -285,11 +205,11 @@ TEST(FileCommands, UsageErrorsExitWith64)
 
 TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
 {
-    TempFolder dir;
+    TempDir dir;
     ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "ok.Tvd"}).status, 0);
-    WriteFile(dir / "short.Tvd", std::string(100, '\x5A'));
-    WriteFile(dir / "semicolon.csv", "Location;Name;Frequency\n1;A;440.000000\n");
-    WriteFile(dir / "garbage.csv", std::string("\x7F" "ELF\x02\x01\x01\x00 junk", 13));
+    WriteText(dir / "short.Tvd", std::string(100, '\x5A'));
+    WriteText(dir / "semicolon.csv", "Location;Name;Frequency\n1;A;440.000000\n");
+    WriteText(dir / "garbage.csv", std::string("\x7F" "ELF\x02\x01\x01\x00 junk", 13));
     const struct {
         std::vector<std::string> args;
         const char* messageHas;
@@ -304,7 +224,7 @@ TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        const CliRun run = RunCli(dir, c.args);
+        const ProgramRun run = RunCli(dir, c.args);
         EXPECT_EQ(run.status, 65);
         EXPECT_NE(run.lastErrLine().find(c.messageHas), std::string::npos) << run.err;
     }
@@ -314,23 +234,23 @@ TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
 
 TEST(FileCommands, AnOutputThatCannotBeWrittenIsNoSuccess)
 {
-    TempFolder dir;
-    const CliRun run = RunCli(dir, {"new", "--out", dir / "no-such-folder/new.Tvd"});
+    TempDir dir;
+    const ProgramRun run = RunCli(dir, {"new", "--out", dir / "no-such-folder/new.Tvd"});
     EXPECT_EQ(run.status, 73);
     EXPECT_NE(run.lastErrLine().find("Cannot write"), std::string::npos) << run.err;
 }
 
 TEST(FileCommands, ShowJsonIsValidJsonWithEscapedNames)
 {
-    TempFolder dir;
-    WriteFile(dir / "in.csv", std::string(kHeader) +
+    TempDir dir;
+    WriteText(dir / "in.csv", std::string(kHeader) +
                                   "3,\"q\"\"\\ \",440.000000,,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,"
                                   "High,,,,,\r\n"
                                   "4,\xE4\xB8\xAD\xE6\x96\x87,440.100000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,"
                                   "5.00,,High,,,,,\r\n");
     ASSERT_EQ(RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "a.Tvd"}).status, 0);
 
-    const CliRun run = RunCli(dir, {"show", dir / "a.Tvd", "--json"});
+    const ProgramRun run = RunCli(dir, {"show", dir / "a.Tvd", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lastErrLine(), "SUCCESS");
     EXPECT_TRUE(JsonChecker(run.out).valid()) << run.out;
@@ -342,3 +262,4 @@ TEST(FileCommands, ShowJsonIsValidJsonWithEscapedNames)
 }
 
 }  // namespace
+}  // namespace rvnp4::test
