@@ -48,6 +48,28 @@ TEST(InterpolateCalibration, AscendingPoints)
     }
 }
 
+// The distance from the lower point is kept to a byte (modulo 256) on every segment, not only
+// above point 4: two points 384 MHz apart put 400 MHz at distance 264, read as 8.
+TEST(InterpolateCalibration, DistanceBeyond255MHzWrapsModulo256)
+{
+    const auto lookup = MakeLookup({{{136, 0, 200, 0}, {520, 255, 0, 0}, {520, 0, 0, 0}, {520, 0, 0, 0},
+                                     {520, 0, 0, 0}}});
+    struct Case {
+        const char* name;
+        std::uint32_t hz;
+        Sel sel;
+        int expected;
+    } const cases[] = {
+        {"rising: 0 + (255 * (264 mod 256)) / 384", 400'000'000, Sel::HighPower, 5},
+        {"falling: 0 + (200 * 120) / 384, no wrap needed", 400'000'000, Sel::LowPower, 62},
+        {"rising below the wrap: 0 + (255 * 200) / 384", 336'000'000, Sel::HighPower, 132},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InterpolateCalibration(lookup, c.hz, c.sel), c.expected);
+    }
+}
+
 // The defaults leave points 3 and 4 at 0 MHz: above point 2 every frequency gets point 4's byte,
 // and the coinciding zero points must not divide by zero.
 TEST(InterpolateCalibration, ZeroPointsThreeAndFourYieldPointFour)
@@ -97,6 +119,8 @@ TEST(LookupSqOffset, ColumnsCountFromTheBandMinimum)
         {405'000'000, 409'999'999, 0},  // 10 MHz columns start at the next whole 10 MHz
         {405'000'000, 410'000'000, 1},
         // Below 200 MHz the columns are 5 MHz wide; the first one ends at the next multiple of 5.
+        // From 136 MHz that edge is 140 MHz itself, so 140 MHz already lies in column 1 (the
+        // edge test is "edge <= frequency", the same rule that puts 410 MHz in column 1 above).
         {136'000'000, 139'999'999, 0},
         {136'000'000, 140'000'000, 1},
         {136'000'000, 141'000'000, 1},
