@@ -182,6 +182,8 @@ void TransferEngine::Timer_TxTimer()
 
 void TransferEngine::transmit(bool countAttempt)
 {
+    // A host notification just before (the bar moving) may have ended the transfer.
+    if (!m_running) return;
     m_timers.stop(LinkTimer::Transmit);
     m_timers.stop(LinkTimer::Receive);
 
@@ -209,6 +211,8 @@ void TransferEngine::transmit(bool countAttempt)
     case LinkState::Identify: sendRequest(kIdentifyRequest, kOldIdentification.size()); break;
     case LinkState::Confirm: sendRequest(kConfirmRequest, 1); break;
     case LinkState::PasswordArea:
+        // The two blocks land where the image map keeps them (0x1D0, 0x1E0), not at the image's
+        // start, so that they never overwrite the channel use map mirrored there.
         ReadData(static_cast<std::uint16_t>(kRadioPasswordArea + m_blockPos));
         m_readImageOffset = kImgPasswordArea + m_blockPos;
         break;
@@ -301,7 +305,6 @@ bool TransferEngine::sendRequest(std::span<const std::uint8_t> bytes, std::size_
 {
     m_echoLength = bytes.size();
     m_answerLength = answerLength;
-    ++m_requestsSent;
     if (m_observer) m_observer->bytesSent(bytes);
     if (!m_port.write(bytes)) {
         // A port that cannot take a request any more (the adapter was pulled) will not recover.
@@ -347,7 +350,6 @@ void TransferEngine::Timer_RxTimer()
         if (kept < got) note("receive buffer full: excess bytes discarded");
     }
 
-    const std::uint64_t requestsBefore = m_requestsSent;
     switch (m_linkState) {
     case LinkState::Handshake:
         if (m_kind == TransferKind::Status) {
@@ -363,8 +365,9 @@ void TransferEngine::Timer_RxTimer()
     case LinkState::BlockAck: evaluateBlockAck(); break;
     }
     if (!m_running) return;
-    // A request sent meanwhile has armed its own first poll.
-    if (m_requestsSent == requestsBefore) m_timers.arm(LinkTimer::Receive, kPollInterval);
+    // Also after an accepted answer whose next request has just left: the old layout's short
+    // exchanges (the acknowledge, the confirm) are in long before a 10 ms first poll.
+    m_timers.arm(LinkTimer::Receive, kPollInterval);
 }
 
 void TransferEngine::evaluateHandshake()
@@ -421,6 +424,7 @@ void TransferEngine::handshakeRefused()
         fail();
         return;
     }
+    // The next port gets the full time-out, as one reached after a silent port does.
     rearmTimeOut();
     if (!ComInit_AutoSeach()) return;
     transmit(false);
@@ -483,7 +487,8 @@ void TransferEngine::evaluateConfirm()
 
 void TransferEngine::storeBlock(std::size_t imageOffset, std::span<const std::uint8_t> answer)
 {
-    // The length byte says how many data bytes follow; never more than one block.
+    // The length byte says how many data bytes follow; never more than one block, since a larger
+    // value from a garbled answer would copy bytes that are not part of it.
     std::size_t length = std::min<std::size_t>(answer[3], kBlockLength);
     length = std::min(length, answer.size() - kReadHeaderLength);
     if (imageOffset >= kProgramImageSize) return;
@@ -632,6 +637,7 @@ bool TransferEngine::ComInit_AutoSeach()
 
 void TransferEngine::WriteEnding()
 {
+    if (!m_running) return;  // already ended from inside the host's notification of the full bar
     // The end byte releases the radio from programming; the status read never entered it.
     if (m_kind != TransferKind::Status) {
         if (m_observer) m_observer->bytesSent(kEndRequest);
@@ -653,13 +659,16 @@ void TransferEngine::fail()
 void TransferEngine::endTransfer(TransferOutcome outcome)
 {
     if (!m_running) return;
-    Agr_Close();
+    // Ended before the host hears anything (the bar returning to 0 is the first it hears), so
+    // that a close or start from inside a notification finds this transfer over and the end
+    // reported once.
     m_running = false;
+    m_ending = true;
+    Agr_Close();
     m_outcome = outcome;
     PlanAction finishing = outcome == TransferOutcome::Success ? std::move(m_finishing) : PlanAction{};
     m_finishing = nullptr;
 
-    m_ending = true;
     m_host.onEnded(outcome);
     if (outcome == TransferOutcome::Success) {
         // Only a complete success changes the application's records.
@@ -692,6 +701,8 @@ void TransferEngine::setLinkState(LinkState next)
 
 void TransferEngine::setProgress(int value)
 {
+    // The plans' progress steps are rounded down, so a long plan can count one step past 100
+    // before it is done; the bar never shows more than full.
     value = std::clamp(value, 0, kProgressMax);
     if (value == m_progress) return;
     m_progress = value;
@@ -706,13 +717,16 @@ void TransferEngine::advanceProgress()
     }
 }
 
+// Both re-arms follow host notifications; after an end no timer runs.
 void TransferEngine::rearmTimeOut()
 {
+    if (!m_running) return;
     m_timers.arm(LinkTimer::TimeOut, kTimeOutInterval);
 }
 
 void TransferEngine::rearmTransmitAndReceive()
 {
+    if (!m_running) return;
     m_timers.arm(LinkTimer::Transmit, kTransmitInterval);
     m_timers.arm(LinkTimer::Receive, kFirstPollDelay);
 }

@@ -33,8 +33,10 @@ namespace rvnp4 {
 
 // Protocol timing.
 inline constexpr std::chrono::milliseconds kTransmitInterval{1000};  // an unanswered request is repeated
-inline constexpr std::chrono::milliseconds kFirstPollDelay{10};      // first receive poll after a request
-inline constexpr std::chrono::milliseconds kPollInterval{3};         // later receive polls
+// The first receive poll after a request sent at Start or by the transmit timer; every later
+// poll, and the first after a request sent on an accepted answer, follows 3 ms after a poll.
+inline constexpr std::chrono::milliseconds kFirstPollDelay{10};
+inline constexpr std::chrono::milliseconds kPollInterval{3};
 inline constexpr std::chrono::milliseconds kTimeOutInterval{5000};   // since the last accepted answer
 inline constexpr std::chrono::milliseconds kSettleBeforeHandshake{500};
 inline constexpr std::chrono::milliseconds kSearchOpenPause{50};     // after opening a searched port
@@ -164,7 +166,6 @@ private:
     std::size_t m_answerLength = 0;
     std::array<std::uint8_t, kReceiveCapacity> m_rx{};
     std::size_t m_rxCount = 0;
-    std::uint64_t m_requestsSent = 0;
     bool m_oldDevice = false;
     bool m_unit125Hz = false;
     int m_progress = 0;

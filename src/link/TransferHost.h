@@ -22,6 +22,9 @@ enum class LinkState : std::uint8_t {
     BlockAck = 5,      // old layout: the acknowledge after each block read
 };
 
+// The host may call the engine back from inside any notification (a dialog that processes
+// events while it shows the bar or the end message): close() ends a running transfer silently and
+// does nothing once it has ended; start() is ignored until the end has been fully reported.
 class TransferHost {
 public:
     virtual ~TransferHost() = default;

@@ -177,6 +177,109 @@ TEST(TransferEngineKinds, eachKindMovesItsBlocksAndFinishesAfterSuccess)
     }
 }
 
+// ---- One engine for many transfers ------------------------------------------------------------
+
+struct TransferStep {
+    RadioVariant variant;
+    TransferKind kind;
+    bool read;
+    std::function<void(VirtualRadio&)> prepare;  // may be empty
+};
+
+struct SequenceCase {
+    const char* name;
+    TransferStep first;
+    TransferOutcome firstOutcome;
+    TransferStep second;
+};
+
+// What a transfer leaves behind, for comparing two runs of it.
+struct Result {
+    TransferOutcome outcome;
+    std::vector<std::uint16_t> reads, writes;
+    std::vector<int> progress;
+    std::vector<std::uint8_t> memory;
+    AppState state;
+    bool oldDevice, unit125Hz;
+    int channelsLeftOut;
+};
+
+Result RunStep(EngineRig& rig, const TransferStep& step)
+{
+    VirtualRadio radio(step.variant);
+    if (step.prepare) step.prepare(radio);
+    radio.clearLog();
+    rig.attach(1, &radio);
+    Result r{rig.run(step.kind, step.read), radio.blockAddresses(RadioRequest::ReadBlock),
+             radio.blockAddresses(RadioRequest::WriteBlock), rig.host.progress,
+             std::vector<std::uint8_t>(radio.memory().begin(), radio.memory().end()), rig.state,
+             rig.engine.oldDevice(), rig.engine.unit125Hz(), rig.engine.channelsLeftOut()};
+    rig.attach(1, nullptr);
+    // Packing stores a fresh random password block; every other image byte must match.
+    std::fill_n(r.state.image.begin() + 0x1D0, 16, std::uint8_t{0});
+    return r;
+}
+
+TEST(TransferEngineKinds, reusedEngineRunsTheNextTransferAsAFreshOneWould)
+{
+    RadioFaults silentMidWrite;
+    silentMidWrite.silentAfterRequests = 40;
+    RadioFaults silent;
+    silent.silentAfterRequests = 0;
+    const SequenceCase cases[] = {
+        {"old read, then Y adjustment read", {RadioVariant::Old, TransferKind::Config, true, {}},
+         TransferOutcome::Success, {RadioVariant::Y, TransferKind::Adjustment, true, {}}},
+        {"Y write, then S read", {RadioVariant::Y, TransferKind::Config, false, {}}, TransferOutcome::Success,
+         {RadioVariant::S, TransferKind::Config, true, WriteOneChannel}},
+        {"status read, then S write", {RadioVariant::S, TransferKind::Status, true, {}}, TransferOutcome::Success,
+         {RadioVariant::S, TransferKind::Config, false, {}}},
+        {"customer read, then Y read", {RadioVariant::Y, TransferKind::CustomerRead, true, {}},
+         TransferOutcome::Success, {RadioVariant::Y, TransferKind::Config, true, WriteOneChannel}},
+        {"write cut off mid-data, then adjustment write",
+         {RadioVariant::S, TransferKind::Config, false, [&](VirtualRadio& r) { r.setFaults(silentMidWrite); }},
+         TransferOutcome::CommunicationFalse, {RadioVariant::S, TransferKind::Adjustment, false, WriteOneChannel}},
+        {"status read timed out, then old write",
+         {RadioVariant::S, TransferKind::Status, true, [&](VirtualRadio& r) { r.setFaults(silent); }},
+         TransferOutcome::CommunicationFalse, {RadioVariant::Old, TransferKind::Config, false, {}}},
+        {"password error, then serial-number read",
+         {RadioVariant::Y, TransferKind::Config, true, [](VirtualRadio& r) { r.setPassword("pw"); }},
+         TransferOutcome::PasswordError,
+         {RadioVariant::S, TransferKind::SerialNumber, true, [](VirtualRadio& r) { r.setSerialNumber("1234"); }}},
+        {"old write, then serial-number write", {RadioVariant::Old, TransferKind::Config, false, {}},
+         TransferOutcome::Success, {RadioVariant::S, TransferKind::SerialNumber, false, {}}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineRig reused;
+        InitNewChannel(reused.state.config.channels[20], 440'000'000);  // beyond the old layout
+        SetChannelUsed(reused.state.config, 20, true);
+        SetText(std::span(reused.state.config.SerialNumberText), "0042");
+        ASSERT_EQ(RunStep(reused, c.first).outcome, c.firstOutcome);
+
+        EngineRig fresh;
+        fresh.state = reused.state;
+        const Result expected = RunStep(fresh, c.second);
+        const Result got = RunStep(reused, c.second);
+        reused.expectQuiet();
+
+        EXPECT_EQ(expected.outcome, TransferOutcome::Success);
+        EXPECT_EQ(got.outcome, expected.outcome);
+        EXPECT_EQ(got.reads, expected.reads);
+        EXPECT_EQ(got.writes, expected.writes);
+        EXPECT_EQ(got.progress, expected.progress);
+        EXPECT_TRUE(got.memory == expected.memory);
+        EXPECT_EQ(std::memcmp(&got.state.config, &expected.state.config, sizeof got.state.config), 0);
+        EXPECT_EQ(std::memcmp(&got.state.adjustment, &expected.state.adjustment, sizeof got.state.adjustment), 0);
+        EXPECT_TRUE(got.state.image == expected.state.image);
+        EXPECT_EQ(got.state.band, expected.state.band);
+        EXPECT_EQ(got.state.lastProgrammed, expected.state.lastProgrammed);
+        EXPECT_EQ(got.state.dealerData, expected.state.dealerData);
+        EXPECT_EQ(got.oldDevice, expected.oldDevice);
+        EXPECT_EQ(got.unit125Hz, expected.unit125Hz);
+        EXPECT_EQ(got.channelsLeftOut, expected.channelsLeftOut);
+    }
+}
+
 TEST(TransferEngineKinds, serialNumberReadKeepsOnlyLeadingDigits)
 {
     VirtualRadio radio(RadioVariant::Y);

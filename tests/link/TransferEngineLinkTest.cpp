@@ -163,6 +163,87 @@ TEST(TransferEngineLink, closingMidTransferIsSilentAndFinal)
     }
 }
 
+// ---- A host that calls back into the engine ----------------------------------------------------
+
+// The desktop dialog may process events while it shows the bar or the end message, so the user's
+// close box, or a test, can reach the engine from inside any notification.
+enum class HostMoment { Progress, Ended, Finished };
+enum class HostCall { Close, Start };
+
+struct ReentryCase {
+    const char* name;
+    HostMoment moment;
+    int atProgress;  // HostMoment::Progress: the bar value at which the host calls (the first time)
+    HostCall call;
+    TransferOutcome expected;
+};
+
+TEST(TransferEngineLink, hostCallingBackIntoTheEngineHearsOneEndAndNothingMoves)
+{
+    using enum HostMoment;
+    using enum HostCall;
+    const ReentryCase cases[] = {
+        {"closed as the handshake is accepted", Progress, 1, Close, TransferOutcome::Closed},
+        {"closed mid-read", Progress, 51, Close, TransferOutcome::Closed},
+        {"closed as the plan is done", Progress, 100, Close, TransferOutcome::Closed},
+        {"closed while the end closes the port", Progress, 0, Close, TransferOutcome::Success},
+        {"started while the end closes the port", Progress, 0, Start, TransferOutcome::Success},
+        {"closed from the end message", Ended, 0, Close, TransferOutcome::Success},
+        {"started from the end message", Ended, 0, Start, TransferOutcome::Success},
+        {"started from the refresh", Finished, 0, Start, TransferOutcome::Success},
+    };
+    for (const ReentryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRadio radio(RadioVariant::S);
+        EngineRig rig;
+        rig.attach(1, &radio);
+        const ProgrammingTime earlier{2020, 1, 2, 3, 4};
+        rig.state.lastProgrammed = earlier;
+
+        bool called = false;
+        std::size_t sentAtCall = 0;
+        auto call = [&] {
+            if (called) return;
+            called = true;
+            sentAtCall = rig.port.writes().size();
+            if (c.call == Close) {
+                rig.engine.close();
+            } else {
+                rig.engine.start();
+            }
+        };
+        switch (c.moment) {
+        case Progress:
+            rig.host.progressHook = [&](int percent) {
+                if (percent == c.atProgress) call();
+            };
+            break;
+        case Ended: rig.host.endedHook = call; break;
+        case Finished: rig.host.finishedHook = call; break;
+        }
+
+        rig.begin(TransferKind::Config, true);
+        rig.finish();
+        ASSERT_TRUE(called);
+        EXPECT_EQ(rig.host.ends, std::vector<TransferOutcome>{c.expected});
+        rig.expectQuiet();
+        rig.clock.runFor(10s);
+        EXPECT_EQ(rig.port.writes().size(), sentAtCall);  // nothing sent after the call
+        EXPECT_EQ(rig.host.ends.size(), 1U);
+        const bool success = c.expected == TransferOutcome::Success;
+        EXPECT_EQ(rig.host.finished, success ? 1 : 0);
+        EXPECT_EQ(radio.count(RadioRequest::End), success ? 1U : 0U);
+        EXPECT_EQ(rig.state.lastProgrammed == earlier, !success);  // unpacked only after a success
+
+        // The engine is ready for the next transfer.
+        rig.host.progressHook = nullptr;
+        rig.host.endedHook = nullptr;
+        rig.host.finishedHook = nullptr;
+        EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::Success);
+        rig.expectQuiet();
+    }
+}
+
 TEST(TransferEngineLink, pulledCableEndsAtTheNextRequest)
 {
     VirtualRadio radio(RadioVariant::S);
@@ -322,6 +403,49 @@ TEST(TransferEngineLink, busyFixedPortFailsAtOnce)
     EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::CommunicationFalse);
     rig.expectQuiet();
     EXPECT_TRUE(rig.port.writes().empty());
+}
+
+// ---- Pace ----------------------------------------------------------------------------------------
+
+// Answer bytes the radio sends to a request (the echo not counted).
+std::size_t AnswerLength(const std::vector<std::uint8_t>& request, bool afterIdentify)
+{
+    if (request == kHandshake) return 1;
+    if (request == std::vector<std::uint8_t>{0x02}) return 8;
+    if (request == std::vector<std::uint8_t>{0x06}) return afterIdentify ? 1 : 0;  // confirm, or acknowledge
+    if (request.size() == 4 && request[0] == 'R') return 20;
+    if (request.size() == 20 && request[0] == 'W') return 1;
+    return 0;
+}
+
+TEST(TransferEngineLink, nextRequestLeavesWithinOnePollOfTheAnswer)
+{
+    struct Case {
+        const char* name;
+        RadioVariant variant;
+        bool read;
+    };
+    const Case cases[] = {{"S read", RadioVariant::S, true},
+                          {"S write", RadioVariant::S, false},
+                          {"old read, with acknowledges", RadioVariant::Old, true},
+                          {"old write", RadioVariant::Old, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRadio radio(c.variant);
+        EngineRig rig;
+        rig.attach(1, &radio);
+        ASSERT_EQ(rig.run(TransferKind::Config, c.read), TransferOutcome::Success);
+
+        const auto& writes = rig.port.writes();
+        ASSERT_GT(writes.size(), 30U);
+        for (std::size_t i = 0; i + 1 < writes.size(); ++i) {
+            const auto& request = writes[i].bytes;
+            const bool afterIdentify = i > 0 && writes[i - 1].bytes == std::vector<std::uint8_t>{0x02};
+            const std::size_t lineBytes = request.size() + AnswerLength(request, afterIdentify);
+            const auto answerIn = rig.port.arrivalTime(writes[i].at, lineBytes);
+            EXPECT_LE(writes[i + 1].at - answerIn, kPollInterval) << "request " << i;
+        }
+    }
 }
 
 // ---- A scripted line, for input the virtual radio never produces ------------------------------

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,23 @@ class HostLog final : public TransferHost {
 public:
     explicit HostLog(const VirtualClock& clock) : m_clock(clock) {}
 
-    void onProgress(int percent) override { progress.push_back(percent); }
+    void onProgress(int percent) override
+    {
+        progress.push_back(percent);
+        if (progressHook) progressHook(percent);
+    }
     void onEnded(TransferOutcome outcome) override
     {
         ends.push_back(outcome);
         endedAt = m_clock.now();
         finishedAtEnd = finished;
+        if (endedHook) endedHook();
     }
-    void onFinished() override { ++finished; }
+    void onFinished() override
+    {
+        ++finished;
+        if (finishedHook) finishedHook();
+    }
 
     void clear()
     {
@@ -46,6 +56,10 @@ public:
     VirtualTime endedAt{0};
     int finished = 0;
     int finishedAtEnd = 0;  // onFinished calls heard before onEnded
+    // A host that calls back into the engine from its notifications, as a dialog may.
+    std::function<void(int)> progressHook;
+    std::function<void()> endedHook;
+    std::function<void()> finishedHook;
 
 private:
     const VirtualClock& m_clock;
