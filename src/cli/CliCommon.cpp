@@ -63,6 +63,10 @@ Outcome TransferEnd(ExitCode code) { return {code, std::string(StandardEndMessag
 int Finish(const Outcome& outcome)
 {
     std::cout.flush();
+    // What a command printed is its result: output lost (a full disk, a closed pipe) is no success.
+    if (outcome.code == ExitCode::Success && std::cout.fail()) {
+        return Finish(CantCreate("Cannot write the output: standard output failed (disk full or closed)"));
+    }
     std::string line = outcome.message;
     // The end message is one line, whatever a file name or system message brought into it.
     for (char& c : line) {
@@ -74,6 +78,11 @@ int Finish(const Outcome& outcome)
 }
 
 void Note(std::string_view line) { std::cerr << line << '\n'; }
+
+std::string CountText(std::size_t count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
 
 std::optional<std::string> ParsedArgs::value(std::string_view option) const
 {

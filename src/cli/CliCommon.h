@@ -50,7 +50,7 @@ Outcome CantCreate(std::string message);
 Outcome TransferEnd(ExitCode code);
 
 // Flushes standard output, then writes the end message alone on the last line of standard error.
-// Returns the exit status.
+// Returns the exit status; a success whose standard output could not be written ends as CantCreate.
 int Finish(const Outcome& outcome);
 
 // One subcommand. `run` gets the arguments after the command's name.
@@ -114,5 +114,8 @@ std::optional<Outcome> WriteOutputText(const std::filesystem::path& path, std::s
 
 // Writes a line to standard error (notes and progress; the end message goes through Finish).
 void Note(std::string_view line);
+
+// "1 channel", "3 channels": a count with its noun, for notes.
+std::string CountText(std::size_t count, std::string_view noun);
 
 }  // namespace rvnp4::cli

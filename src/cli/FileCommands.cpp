@@ -463,7 +463,7 @@ Outcome RunExportCsv(std::span<const std::string> args)
     BandWindow band = kDefaultBand;
     if (auto failure = LoadInputDataFile(parsed->positional[0], cfg, band)) return *failure;
     if (auto failure = WriteOutputText(*out, ExportChirpCsv(cfg))) return *failure;
-    Note("Exported " + std::to_string(ChannelsInUse(cfg).size()) + " channels to " + *out);
+    Note("Exported " + CountText(ChannelsInUse(cfg).size(), "channel") + " to " + *out);
     return Succeeded();
 }
 
@@ -497,14 +497,14 @@ Outcome RunImportCsv(std::span<const std::string> args)
         const std::string where = report.errorLine > 0 ? ", line " + std::to_string(report.errorLine) : "";
         return DataError("Cannot import " + csvPath + where + ": " + report.error);
     }
-    int skipped = 0;
+    std::size_t skipped = 0;
     for (const auto& note : report.notes) {
         Note(csvPath + ": " + FormatCsvNote(note));
         if (note.kind == CsvNoteKind::Skipped) ++skipped;
     }
     if (auto failure = SaveOutputDataFile(*out, cfg, band)) return *failure;
-    Note("Imported " + std::to_string(report.channelsImported) + " channels from " + csvPath +
-         (skipped > 0 ? ", skipped " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") : std::string()));
+    Note("Imported " + CountText(static_cast<std::size_t>(report.channelsImported), "channel") + " from " + csvPath +
+         (skipped > 0 ? ", skipped " + CountText(skipped, "row") : std::string()));
     return Succeeded();
 }
 

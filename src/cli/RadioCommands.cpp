@@ -13,9 +13,13 @@
 #include "model/GbkText.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace rvnp4::cli {
 namespace {
@@ -30,6 +34,48 @@ std::string PathText(const fs::path& path)
 {
     const auto utf8 = path.u8string();
     return std::string(utf8.begin(), utf8.end());
+}
+
+// ---- Output files ----------------------------------------------------------------------------
+
+// An output file must be creatable before the radio is touched: a transfer of minutes should not
+// end in "cannot write". The file is saved through a new file beside it, so the folder must take
+// one: a short-lived probe file shows that, whatever the reason it could not (rights, a read-only
+// or virtual file system). A stream (a trace to /dev/stderr, a pipe) is written in place and
+// passes when `streamOk`.
+std::optional<Outcome> CheckOutputPath(const fs::path& path, bool streamOk = false)
+{
+    std::error_code ec;
+    fs::path target = path;
+    // Saving replaces the file a symbolic link names, so that file's folder is the one to check.
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (!ec) target = real;
+    }
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) return CantCreate("Cannot write " + PathText(path) + ": it is a folder");
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            if (streamOk) return std::nullopt;
+            return CantCreate("Cannot write " + PathText(path) + ": not a regular file");
+        }
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none || ::access(target.c_str(), W_OK) != 0) {
+            return CantCreate("Cannot write " + PathText(path) + ": the file is read-only");
+        }
+    }
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, ec)) {
+        return CantCreate("Cannot write " + PathText(path) + ": the folder " + PathText(parent) + " does not exist");
+    }
+    std::string probe = (parent / ".rvnp4-cli-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return CantCreate("Cannot write " + PathText(path) + ": no file can be created in the folder " +
+                          PathText(parent) + " (" + std::generic_category().message(errno) + ")");
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
 }
 
 // ---- Arguments ---------------------------------------------------------------------------------
@@ -66,9 +112,30 @@ std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::
         failure = UsageError(error);
         return std::nullopt;
     }
+    for (const std::string_view option : {"--out", "--trace"}) {
+        const auto value = parsed->value(option);
+        if (value && value->empty()) {
+            failure = UsageError("option " + std::string(option) + " needs a file name");
+            return std::nullopt;
+        }
+    }
     RadioArgs out{std::move(*parsed), *port, std::nullopt};
-    if (const auto trace = out.parsed.value("--trace")) out.trace = fs::path(*trace);
+    if (const auto trace = out.parsed.value("--trace")) {
+        if (auto bad = CheckOutputPath(*trace, true)) {
+            failure = *bad;
+            return std::nullopt;
+        }
+        out.trace = fs::path(*trace);
+    }
     return out;
+}
+
+// A transfer of a command that takes --password.
+TransferRequest Request(const RadioArgs& radio, TransferKind kind, bool read)
+{
+    TransferRequest request{kind, read, {}};
+    request.passwordGiven = radio.parsed.has("--password");
+    return request;
 }
 
 // A text option as GBK of at most maxBytes; nothing when the option is absent.
@@ -112,19 +179,6 @@ std::optional<BandWindow> BandOption(const ParsedArgs& parsed, Outcome& failure)
 }
 
 // ---- Files -------------------------------------------------------------------------------------
-
-// An output file must be creatable before the radio is touched: a transfer of minutes should not
-// end in "cannot write".
-std::optional<Outcome> CheckOutputPath(const fs::path& path)
-{
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return CantCreate("Cannot write " + PathText(path) + ": it is a folder");
-    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) {
-        return CantCreate("Cannot write " + PathText(path) + ": the folder " + PathText(parent) + " does not exist");
-    }
-    return std::nullopt;
-}
 
 std::optional<Outcome> LoadInputAdjustmentFile(const fs::path& path, AdjustmentData& adj)
 {
@@ -170,9 +224,9 @@ std::optional<Outcome> LoadDataFileForWrite(const fs::path& path, AppState& stat
     return std::nullopt;
 }
 
-int UsedChannels(const RadioConfig& cfg)
+std::size_t UsedChannels(const RadioConfig& cfg)
 {
-    int n = 0;
+    std::size_t n = 0;
     for (int ch = 1; ch <= kChannelCount; ++ch) n += IsChannelUsed(cfg, ch) ? 1 : 0;
     return n;
 }
@@ -201,9 +255,10 @@ Outcome RunRead(std::span<const std::string> args)
     if (auto bad = CheckOutputPath(out)) return *bad;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Config, true, {}}, report)) return *end;
+    const TransferRequest request = Request(*radio, TransferKind::Config, true);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
     if (auto bad = SaveOutputDataFile(out, state.config, state.band)) return *bad;
-    Note("Read " + std::to_string(UsedChannels(state.config)) + " channels, band " + BandText(state.band) +
+    Note("Read " + CountText(UsedChannels(state.config), "channel") + ", band " + BandText(state.band) +
          (report.oldDevice ? " (old-layout radio: channels 1..16 only)" : "") + ", into " + PathText(out) + ".");
     return Succeeded();
 }
@@ -221,10 +276,11 @@ Outcome RunWrite(std::span<const std::string> args)
     if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Config, false, {}}, report)) return *end;
+    const TransferRequest request = Request(*radio, TransferKind::Config, false);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
     if (report.oldDevice && report.channelsLeftOut > 0) {
-        Note(std::to_string(report.channelsLeftOut) + (report.channelsLeftOut == 1 ? " channel" : " channels") +
-             " above 16 " + (report.channelsLeftOut == 1 ? "was" : "were") +
+        Note(CountText(static_cast<std::size_t>(report.channelsLeftOut), "channel") + " above 16 " +
+             (report.channelsLeftOut == 1 ? "was" : "were") +
              " not written: this old-layout radio holds channels 1..16 only.");
     }
     return Succeeded();
@@ -245,7 +301,8 @@ Outcome RunPasswordWrite(std::span<const std::string> args)
     if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Password, false, {}}, report)) return *end;
+    const TransferRequest request = Request(*radio, TransferKind::Password, false);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
     Note(newPassword->empty() ? "The radio's password was removed."
                               : "The radio's new password is set: give it with --password from now on.");
     return Succeeded();
@@ -319,7 +376,8 @@ Outcome RunAdjustRead(std::span<const std::string> args)
     if (auto bad = CheckOutputPath(out)) return *bad;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Adjustment, true, {}}, report)) {
+    const TransferRequest request = Request(*radio, TransferKind::Adjustment, true);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
         return *end;
     }
     if (auto bad = SaveOutputAdjustmentFile(out, state.adjustment)) return *bad;
@@ -342,7 +400,8 @@ Outcome RunAdjustWrite(std::span<const std::string> args)
     if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Adjustment, false, {}}, report)) {
+    const TransferRequest request = Request(*radio, TransferKind::Adjustment, false);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
         return *end;
     }
     return Succeeded();
@@ -362,7 +421,8 @@ Outcome RunAllWrite(std::span<const std::string> args)
     if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::AllWrite, false, {}}, report)) {
+    const TransferRequest request = Request(*radio, TransferKind::AllWrite, false);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
         return *end;
     }
     return Succeeded();
@@ -431,7 +491,8 @@ Outcome RunSerialRead(std::span<const std::string> args)
     ResetAllToDefaults(state);
     if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::SerialNumber, true, {}}, report)) {
+    const TransferRequest request = Request(*radio, TransferKind::SerialNumber, true);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
         return *end;
     }
     const std::string sn = FieldText(state.config.SerialNumberText);
@@ -460,7 +521,8 @@ Outcome RunSerialWrite(std::span<const std::string> args)
     std::copy(sn.begin(), sn.end(), state.config.SerialNumberText.begin());
 
     TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::SerialNumber, false, {}}, report)) {
+    const TransferRequest request = Request(*radio, TransferKind::SerialNumber, false);
+    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
         return *end;
     }
     // As the serial-number dialog does after a write: the next unit's number.

@@ -134,6 +134,22 @@ std::string PortList(const std::vector<std::uint8_t>& ports)
 std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& port, const AppState& state)
 {
     if (port.AutoSeachPort && state.ports.AvailablePorts.empty()) {
+        // A device that is there but refused (no rights, held by another program) is the usual
+        // reason on Linux, and the one the user can fix: name it.
+        for (unsigned n = 1; n <= kMaxPortNumber; ++n) {
+            PortChoice fixed;
+            fixed.selectedPort = n;
+            fixed.device = port.directory.devicePath(n);
+            if (fixed.device.empty()) continue;
+            fixed.label = "port " + std::to_string(n) + " (" + fixed.device + ")";
+            PosixSerialPort probe;
+            const PortOpenError error = probe.open(fixed.device);
+            probe.close();
+            if (error == PortOpenError::PermissionDenied || error == PortOpenError::Busy) {
+                return "Automatic search: none of the ports 1..9 can be opened. " +
+                       PortOpenMessage(fixed, error, probe.lastError());
+            }
+        }
         return "Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or give "
                "its device with --port.";
     }
@@ -147,7 +163,7 @@ std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& 
                    ". Check that the cable is plugged into the radio and that the radio is switched on.";
         }
         return "The radio stopped answering during the transfer (" + std::string(LinkStateName(trace.stateAtTimeOut())) +
-               " stage).";
+               " stage). Check the cable and that the radio is switched on, then try again.";
     }
     if (!trace.lastNote().empty()) return "The transfer failed: " + trace.lastNote() + ".";
     return "The transfer failed.";
@@ -206,10 +222,16 @@ std::optional<std::string> ProbePort(const PortChoice& port)
     PosixSerialPort probe;
     const PortOpenError error = probe.open(port.device);
     probe.close();
+    if (error == PortOpenError::None) return std::nullopt;
+    return PortOpenMessage(port, error, probe.lastError());
+}
+
+std::string PortOpenMessage(const PortChoice& port, PortOpenError error, const std::string& detail)
+{
     const std::string what = "Cannot open " + port.label + ": ";
     switch (error) {
     case PortOpenError::None:
-        return std::nullopt;
+        break;
     case PortOpenError::NotFound: {
         std::string text = what + "the device does not exist. Check that the programming cable is plugged in";
         if (port.device != port.label) {
@@ -230,7 +252,7 @@ std::optional<std::string> ProbePort(const PortChoice& port)
     case PortOpenError::Other:
         break;
     }
-    return what + probe.lastError();
+    return what + detail;
 }
 
 // ---- Trace -------------------------------------------------------------------------------------
@@ -354,7 +376,14 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     case TransferOutcome::Success:
         return std::nullopt;
     case TransferOutcome::PasswordError:
-        Note("The radio is protected by a password, and the password given does not match it.");
+        if (request.passwordGiven) {
+            Note("The radio is protected by a password, and the password given with --password does not match it.");
+        } else if (state.config.RadioPassword[0] != 0) {
+            Note("The radio is protected by a password, and the password stored in the data file does not match "
+                 "it. Give the radio's password with --password.");
+        } else {
+            Note("The radio is protected by a password. Give it with --password.");
+        }
         return TransferEnd(ExitCode::PasswordError);
     case TransferOutcome::OldVersion:
         Note("This radio has the old memory layout: it only takes configuration reads and writes.");

@@ -9,6 +9,7 @@
 #include "link/AppState.h"
 #include "link/PortDirectory.h"
 #include "link/PortSettings.h"
+#include "link/SerialPort.h"
 #include "link/TransferHost.h"
 #include "link/TransferKind.h"
 #include "model/IniFile.h"
@@ -50,6 +51,8 @@ IniFile LoadCliConfig();
 // Opens and closes a fixed port once. nullopt when it opens; otherwise the message that says
 // why (missing device, permission with the Linux 'dialout' fix, busy, not a serial port).
 std::optional<std::string> ProbePort(const PortChoice& port);
+// That message for an open of `port` that failed with `error`; `detail` is the port's own text.
+std::string PortOpenMessage(const PortChoice& port, PortOpenError error, const std::string& detail);
 
 // The serial trace: every byte each way in hex with the milliseconds since the command started,
 // the port openings, the link state changes, the time-outs and the engine's remarks. Without a
@@ -99,6 +102,7 @@ struct TransferRequest {
     TransferKind kind = TransferKind::Config;
     bool read = true;
     std::span<const std::uint8_t> customerText;  // TransferKind::CustomerWrite only
+    bool passwordGiven = false;                   // RadioPassword came from --password
 };
 
 // Runs one transfer on `port` with the records in `state` (state.ports is set from the port

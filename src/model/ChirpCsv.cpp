@@ -854,6 +854,11 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
         if (semicolons) {
             return fatal("the fields are separated by semicolons; CHIRP CSV files use commas", header.line);
         }
+        const bool tabs = std::any_of(header.fields.begin(), header.fields.end(),
+                                      [](const std::string& f) { return f.find('\t') != std::string::npos; });
+        if (tabs) {
+            return fatal("the fields are separated by tabs; save the file as CSV, with commas", header.line);
+        }
         return fatal("the header line lacks the Location or Frequency column; this is not a CHIRP CSV file",
                      header.line);
     }

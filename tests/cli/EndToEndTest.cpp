@@ -13,13 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -97,6 +101,104 @@ void ExpectEnd(const ProgramRun& run, int status, const std::string& message)
 {
     EXPECT_EQ(run.status, status) << run.err;
     EXPECT_EQ(run.lastErrLine(), message) << run.err;
+}
+
+// rvnp4-cli installed in a folder of its own with a _config.ini beside it, as on a dealer's
+// machine: the program reads the port map from the folder it runs from.
+class InstalledCli {
+public:
+    InstalledCli(const TempDir& dir, const std::string& ini) : m_dir(dir), m_exe(dir / "installed" / "rvnp4-cli")
+    {
+        fs::create_directories(m_exe.parent_path());
+        fs::copy_file(Program("rvnp4-cli"), m_exe);
+        WriteText(m_exe.parent_path() / "_config.ini", ini);
+        // An unprivileged user must reach the program and its configuration, whatever the umask.
+        for (const fs::path& p : {dir.path(), m_exe.parent_path()}) {
+            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        }
+        fs::permissions(m_exe.parent_path() / "_config.ini", fs::perms::others_read, fs::perm_options::add);
+    }
+
+    ProgramRun run(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), m_exe.string());
+        const auto outPath = m_dir / "installed-stdout.txt";
+        const auto errPath = m_dir / "installed-stderr.txt";
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ProgramRun result;
+        {
+            Child child;
+            if (out >= 0 && err >= 0 && child.spawn(args, out, err)) result.status = child.wait(kRunBound);
+        }
+        if (out >= 0) ::close(out);
+        if (err >= 0) ::close(err);
+        result.out = ReadText(outPath);
+        result.err = ReadText(errPath);
+        return result;
+    }
+
+    // Runs the program as the user nobody when the tests run as root (root is never refused a
+    // device). Nothing when the switch is not possible here.
+    std::optional<ProgramRun> runUnprivileged(std::vector<std::string> args) const
+    {
+        constexpr int kCannotSwitch = 125;
+        args.insert(args.begin(), m_exe.string());
+        const auto errPath = m_dir / "unprivileged-stderr.txt";
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (err < 0) return std::nullopt;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(err, STDERR_FILENO);
+            if (::geteuid() == 0) {
+                constexpr uid_t kNobody = 65534;
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+                    ::_exit(kCannotSwitch);
+                }
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(kCannotSwitch);
+        }
+        ::close(err);
+        if (pid < 0) return std::nullopt;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotSwitch) return std::nullopt;
+        ProgramRun result;
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        result.err = ReadText(errPath);
+        return result;
+    }
+
+private:
+    static constexpr std::chrono::seconds kRunBound{120};
+
+    const TempDir& m_dir;
+    fs::path m_exe;
+};
+
+// A _config.ini that maps every port number to a device, so that no test ever reaches a real
+// serial port of the machine: `devices` for the numbers given, a missing path for the others.
+std::string PortMap(const TempDir& dir, const std::map<unsigned, std::string>& devices)
+{
+    std::string ini = "[ports]\n";
+    for (unsigned n = 1; n <= 9; ++n) {
+        const auto it = devices.find(n);
+        ini += "COM" + std::to_string(n) + "=" +
+               (it != devices.end() ? it->second : (dir / ("no-device-" + std::to_string(n))).string()) + "\n";
+    }
+    return ini;
 }
 
 // A data file with a few channels of the default band.
@@ -209,7 +311,14 @@ TEST(EndToEnd, AWrongPasswordEndsWithPasswordErrorAndCreatesNoFile)
     ASSERT_SIM_STARTED(sim);
 
     const std::string out = dir / "radio.Tvd";
-    ExpectEnd(RunCli(dir, {"read", "--port", sim.link(), "--password", "wrong", "--out", out}), 2, "Password Error");
+    const ProgramRun wrong = RunCli(dir, {"read", "--port", sim.link(), "--password", "wrong", "--out", out});
+    ExpectEnd(wrong, 2, "Password Error");
+    EXPECT_NE(wrong.err.find("the password given with --password does not match"), std::string::npos) << wrong.err;
+    EXPECT_FALSE(fs::exists(out));
+    // Without --password the message says what to do.
+    const ProgramRun none = RunCli(dir, {"read", "--port", sim.link(), "--out", out});
+    ExpectEnd(none, 2, "Password Error");
+    EXPECT_NE(none.err.find("Give it with --password"), std::string::npos) << none.err;
     EXPECT_FALSE(fs::exists(out));
 
     ExpectEnd(RunCli(dir, {"read", "--port", sim.link(), "--password", "密码12", "--out", out}), 0, "SUCCESS");
@@ -339,6 +448,8 @@ TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
         {"serial number with a letter", {"serial-write", "--port", "/dev/null", "--sn", "12a4"}},
         {"serial write without a number", {"serial-write", "--port", "/dev/null"}},
         {"band outside the radio's", {"adjust-read", "--port", "/dev/null", "--out", dir / "x.tvda", "--band", "600-700"}},
+        {"empty --out", {"read", "--port", "/dev/null", "--out", ""}},
+        {"empty --trace", {"status", "--port", "/dev/null", "--trace", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -349,16 +460,108 @@ TEST(EndToEnd, UsageErrorsExitWith64BeforeTouchingThePort)
     EXPECT_FALSE(fs::exists(dir / "x.Tvd"));
 }
 
-TEST(EndToEnd, TheSimulatorRefusesAMemoryFileOfTheWrongSize)
+TEST(EndToEnd, AnOutputThatCannotBeWrittenEndsWith73BeforeThePortIsOpened)
 {
     TempDir dir;
-    const std::string memory = dir / "memory.bin";
-    std::ofstream(memory, std::ios::binary) << std::string(100, '\0');
-    SimRadio sim(dir, {"--memory", memory});
-    EXPECT_TRUE(sim.device().empty());
-    EXPECT_EQ(sim.stop(), 65);
-    EXPECT_NE(sim.errors().find("65536"), std::string::npos) << sim.errors();
-    EXPECT_EQ(fs::file_size(memory), 100U);  // left as it was
+    const std::string device = dir / "no-such-device";  // a transfer would end with 1 instead
+    const std::string readOnly = dir / "read-only.Tvd";
+    WriteText(readOnly, "keep");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"folder that takes no file", {"read", "--port", device, "--out", "/proc/rvnp4.Tvd"}},
+        {"missing folder", {"read", "--port", device, "--out", dir / "no-folder/x.Tvd"}},
+        {"a folder", {"read", "--port", device, "--out", dir.path()}},
+        {"read-only file", {"read", "--port", device, "--out", readOnly}},
+        {"adjustment file", {"adjust-read", "--port", device, "--out", "/proc/rvnp4.tvda"}},
+        {"status file", {"status", "--port", device, "--out", "/proc/rvnp4.tvda"}},
+        {"trace", {"serial-read", "--port", device, "--trace", "/proc/rvnp4-trace.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProgramRun run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, 73) << run.err;
+        EXPECT_EQ(run.lastErrLine().rfind("Cannot write ", 0), 0U) << run.err;
+    }
+    EXPECT_EQ(ReadText(readOnly), "keep");
+}
+
+TEST(EndToEnd, PortNumbersAndTheAutomaticSearchFollowTheConfigurationBesideTheProgram)
+{
+    TempDir dir;
+    SimRadio sim(dir, {});
+    ASSERT_SIM_STARTED(sim);
+    const InstalledCli cli(dir, PortMap(dir, {{3, sim.link()}}));
+    for (const char* port : {"3", "auto"}) {
+        SCOPED_TRACE(port);
+        ExpectEnd(cli.run({"serial-read", "--port", port}), 0, "SUCCESS");
+    }
+    const ProgramRun elsewhere = cli.run({"serial-read", "--port", "2"});
+    ExpectEnd(elsewhere, 1, "Communication False");
+    EXPECT_NE(elsewhere.err.find("no-device-2): the device does not exist"), std::string::npos) << elsewhere.err;
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, APortRefusedForLackOfRightsSaysHowToFixIt)
+{
+    TempDir dir;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string device = ::ptsname(master);
+    // Run as root, the program runs as nobody and only root may open the device; run by a user,
+    // the device belongs to that user and takes its rights away from everyone.
+    ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
+    const InstalledCli cli(dir, PortMap(dir, {{2, device}}));
+
+    // The automatic search, the port number and the device path all name the cause.
+    for (const char* port : {"auto", "2", device.c_str()}) {
+        SCOPED_TRACE(port);
+        const auto run = cli.runUnprivileged({"serial-read", "--port", port});
+        if (!run) {
+            ::close(master);
+            GTEST_SKIP() << "cannot switch to an unprivileged user here";
+        }
+        ExpectEnd(*run, 1, "Communication False");
+        EXPECT_NE(run->err.find("permission denied"), std::string::npos) << run->err;
+        EXPECT_NE(run->err.find("dialout"), std::string::npos) << run->err;
+    }
+    ::close(master);
+}
+
+TEST(EndToEnd, TheSimulatorRefusesAMemoryFileItCannotUse)
+{
+    TempDir dir;
+    const std::string wrongSize = dir / "memory.bin";
+    std::ofstream(wrongSize, std::ios::binary) << std::string(100, '\0');
+    const std::string readOnly = dir / "read-only.bin";
+    std::ofstream(readOnly, std::ios::binary) << std::string(0x10000, '\0');
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The memory is saved when the simulator stops: one it cannot save is refused at the start,
+    // before a session whose writes would be lost.
+    const struct {
+        const char* label;
+        std::string memory;
+        int status;
+        const char* messageHas;
+    } cases[] = {
+        {"wrong size", wrongSize, 65, "65536"},
+        {"read-only", readOnly, 73, "read-only"},
+        {"folder that takes no file", "/proc/rvnp4-memory.bin", 73, "could not be saved"},
+        {"missing folder", dir / "no-folder/memory.bin", 73, "could not be saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimRadio sim(dir, {"--memory", c.memory});
+        EXPECT_TRUE(sim.device().empty());
+        EXPECT_EQ(sim.stop(), c.status);
+        EXPECT_NE(sim.errors().find(c.messageHas), std::string::npos) << sim.errors();
+    }
+    EXPECT_EQ(fs::file_size(wrongSize), 100U);  // left as they were
+    EXPECT_EQ(fs::file_size(readOnly), 0x10000U);
 }
 
 }  // namespace

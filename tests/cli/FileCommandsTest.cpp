@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -157,6 +161,9 @@ TEST(FileCommands, ImportThenExportGivesTheSameCsvAndReportsChangedRows)
               std::string::npos)
         << imported.err;
     EXPECT_NE(imported.err.find("line 5: skipped: mode AM"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("Imported 3 channels from " + (dir / "in.csv").string() + ", skipped 1 row\n"),
+              std::string::npos)
+        << imported.err;
 
     const ProgramRun exported = RunCli(dir, {"export-csv", dir / "a.Tvd", "--out", dir / "a.csv"});
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -238,6 +245,30 @@ TEST(FileCommands, AnOutputThatCannotBeWrittenIsNoSuccess)
     const ProgramRun run = RunCli(dir, {"new", "--out", dir / "no-such-folder/new.Tvd"});
     EXPECT_EQ(run.status, 73);
     EXPECT_NE(run.lastErrLine().find("Cannot write"), std::string::npos) << run.err;
+
+    // What show prints is its result: standard output on a full disk is no success either.
+    ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "ok.Tvd"}).status, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", dir / "ok.Tvd"}, std::vector<std::string>{"show", dir / "ok.Tvd", "--json"}}) {
+        SCOPED_TRACE(args.back());
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const int err = ::open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(full, 0);
+        ASSERT_GE(err, 0);
+        std::vector<std::string> argv{Program("rvnp4-cli")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ProgramRun shown;
+        {
+            Child child;
+            ASSERT_TRUE(child.spawn(argv, full, err));
+            shown.status = child.wait(std::chrono::seconds(60));
+        }
+        ::close(full);
+        ::close(err);
+        shown.err = ReadText(dir / "err.txt");
+        EXPECT_EQ(shown.status, 73) << shown.err;
+        EXPECT_EQ(shown.lastErrLine().rfind("Cannot write the output", 0), 0U) << shown.err;
+    }
 }
 
 TEST(FileCommands, ShowJsonIsValidJsonWithEscapedNames)

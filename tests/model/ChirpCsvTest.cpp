@@ -195,6 +195,7 @@ TEST(ChirpCsvImport, UnreadableFilesAreRefusedAndLeaveTheTargetAlone)
         int line;
     } cases[] = {
         {"semicolons", "Location;Name;Frequency;Duplex\n1;A;440.000000;\n", "semicolons", 1},
+        {"tabs", "Location\tName\tFrequency\tDuplex\n1\tA\t440.000000\t\n", "separated by tabs", 1},
         {"no header", "# only a comment\n\n", "no header", 0},
         {"not a channel list", "hello,world\n1,2\n", "not a CHIRP CSV file", 1},
         {"binary data", std::string("\x01\x00\x02", 3), "not a text file", 0},
