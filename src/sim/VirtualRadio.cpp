@@ -253,6 +253,11 @@ void VirtualRadio::addBlockFaults(std::vector<std::uint8_t>& frame)
 
 void VirtualRadio::appendWithNoise(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& answer)
 {
+    if (m_faults.garbageAnswerBytes > 0 && faultApplies()) {
+        const std::size_t count = m_noise() % (m_faults.garbageAnswerBytes + 1);
+        for (std::size_t i = 0; i < count; ++i) answer.push_back(static_cast<std::uint8_t>(m_noise()));
+        return;
+    }
     for (const std::uint8_t b : bytes) {
         if (m_faults.noisePerMille > 0 && m_noise() % 1000 < m_faults.noisePerMille) {
             answer.push_back(static_cast<std::uint8_t>(m_noise()));

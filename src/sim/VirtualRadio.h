@@ -67,6 +67,10 @@ struct RadioFaults {
     // thousandths; the bytes are drawn from a generator seeded with noiseSeed (deterministic).
     unsigned noisePerMille = 0;
     std::uint32_t noiseSeed = 1;
+    // A radio that spews garbage: when nonzero, every answer from request `firstFaultyRequest` on
+    // (the handshake's too) is replaced by 0 to this many random bytes from the noise generator;
+    // the request itself is still carried out.
+    std::size_t garbageAnswerBytes = 0;
 };
 
 enum class RadioRequest { Handshake, Identify, Confirm, Acknowledge, ReadBlock, WriteBlock, End, Status };
