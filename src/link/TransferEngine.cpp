@@ -335,6 +335,8 @@ void TransferEngine::WriteData(std::uint16_t address, std::span<const std::uint8
 void TransferEngine::Timer_RxTimer()
 {
     const std::size_t waiting = m_port.bytesWaiting();
+    m_bytesThisPoll = 0;
+    m_nextPoll = kPollInterval;
     if (waiting >= kInputFlood) {
         m_port.purgeInput();
         note("input flood discarded");
@@ -343,6 +345,7 @@ void TransferEngine::Timer_RxTimer()
     if (waiting > 0) {
         std::array<std::uint8_t, kInputFlood> chunk{};
         const std::size_t got = m_port.read(std::span(chunk).first(waiting));
+        m_bytesThisPoll = got;
         if (m_observer && got > 0) m_observer->bytesReceived(std::span(chunk).first(got));
         const std::size_t kept = std::min(got, kReceiveCapacity - m_rxCount);
         std::copy_n(chunk.begin(), kept, m_rx.begin() + static_cast<std::ptrdiff_t>(m_rxCount));
@@ -367,7 +370,7 @@ void TransferEngine::Timer_RxTimer()
     if (!m_running) return;
     // Also after an accepted answer whose next request has just left: the old layout's short
     // exchanges (the acknowledge, the confirm) are in long before a 10 ms first poll.
-    m_timers.arm(LinkTimer::Receive, kPollInterval);
+    m_timers.arm(LinkTimer::Receive, m_nextPoll);
 }
 
 void TransferEngine::evaluateHandshake()
@@ -545,6 +548,12 @@ void TransferEngine::evaluateBlock()
     // Exactly the expected answer: a longer one is not taken, and the block is asked for again
     // at the next transmit tick.
     if (m_rxCount != e + m_answerLength) return;
+    if (m_blockRead && m_bytesThisPoll > 0) {
+        // The count of a read answer was reached just now: look once more, shortly, for a byte
+        // still on the line. (A noisy write answer cannot be mistaken: it is one byte, 0x06.)
+        m_nextPoll = kQuietConfirm;
+        return;
+    }
     const auto answer = std::span<const std::uint8_t>(m_rx).subspan(e, m_answerLength);
     m_rxCount = 0;
     if (m_blockRead) {

@@ -37,6 +37,10 @@ inline constexpr std::chrono::milliseconds kTransmitInterval{1000};  // an unans
 // poll, and the first after a request sent on an accepted answer, follows 3 ms after a poll.
 inline constexpr std::chrono::milliseconds kFirstPollDelay{10};
 inline constexpr std::chrono::milliseconds kPollInterval{3};
+// A block read answer is taken only once the line has stayed quiet this long after its last byte
+// (two byte times at 9,600 baud): a noise byte makes the answer one byte longer, and a poll that
+// happened to see exactly the expected count would otherwise store the block shifted by a byte.
+inline constexpr std::chrono::milliseconds kQuietConfirm{2};
 inline constexpr std::chrono::milliseconds kTimeOutInterval{5000};   // since the last accepted answer
 inline constexpr std::chrono::milliseconds kSettleBeforeHandshake{500};
 inline constexpr std::chrono::milliseconds kSearchOpenPause{50};     // after opening a searched port
@@ -166,6 +170,8 @@ private:
     std::size_t m_answerLength = 0;
     std::array<std::uint8_t, kReceiveCapacity> m_rx{};
     std::size_t m_rxCount = 0;
+    std::size_t m_bytesThisPoll = 0;  // bytes the current receive step took from the port
+    std::chrono::milliseconds m_nextPoll = kPollInterval;
     bool m_oldDevice = false;
     bool m_unit125Hz = false;
     int m_progress = 0;

@@ -3,17 +3,13 @@
 // within the time-out of its last accepted answer, with every timer stopped and the port closed,
 // and a transfer that does not succeed leaves the application's records as they were.
 //
-// Known weakness, measured here rather than asserted: a data-stage answer counts as complete when
-// a poll finds exactly echo + answer length bytes. A noise byte makes the answer one byte longer,
-// but a poll can fall while exactly echo + 20 bytes are in, the noise byte among them and the
-// answer's last byte still on the wire. If the answer still starts with "W", the block is stored
-// shifted by one byte from the noise byte on, and the transfer can end in SUCCESS with wrong data.
-// Whether a poll falls there depends on where the polls meet the answer's bytes, so the radio's
-// turnaround varies with the seed. In most such blocks the header ("W", address, length) is
-// intact, so comparing the echoed address with the request catches only noise inside the header;
-// waiting until a poll brings no further byte before taking an exact-length answer catches them
-// all. The test counts successful results that differ from the noiseless run and prints the
-// figures instead of asserting equality.
+// A noise byte makes an answer one byte longer, and a poll can fall while exactly echo + 20 bytes
+// are in, the noise byte among them and the answer's last byte still on the wire. Were such a read
+// answer taken, the block would be stored shifted by a byte and the transfer could end in SUCCESS
+// with wrong data; the engine takes a read answer only after a short look finds the line quiet.
+// Whether a poll falls at that moment depends on where the polls meet the answer's bytes, so the
+// radio's turnaround varies with the seed. Every successful transfer must give exactly the
+// noiseless result.
 
 #include "TransferEngineTestRig.h"
 
@@ -222,8 +218,7 @@ TEST(TransferEngineNoise, noisyLineEndsOnceAndNeverHalfChangesTheRecords)
                         count(TransferOutcome::OldVersion));
         }
     }
-    // Not asserted to be zero: see the note at the top of this file.
-    std::printf("[  noise   ] successes with data that differ from the noiseless run: %d\n", wrongSuccesses);
+    EXPECT_EQ(wrongSuccesses, 0) << "a noisy transfer ended in SUCCESS with data that differ from the noiseless run";
 }
 
 TEST(TransferEngineNoise, radioAnsweringOnlyGarbageEndsWithCommunicationFalseAndChangesNothing)
