@@ -8,8 +8,8 @@ namespace rvnp4 {
 
 namespace {
 
-// Block offsets (big-endian words).
-constexpr std::size_t kPointStride = 5;
+// Block offsets (big-endian words); the calibration points and the squelch-offset columns are
+// placed by CalibrationLookup.h.
 constexpr std::size_t kSquelchOpenAt = 0x19;
 constexpr std::size_t kSquelchCloseAt = 0x23;
 constexpr std::size_t kVoxAt = 0x2D;
@@ -30,8 +30,6 @@ constexpr std::size_t kRssi3WordAt = 0x57;
 constexpr std::size_t kNoise2WordAt = 0x59;
 constexpr std::size_t kModuDetectAt = 0x5B;
 constexpr std::size_t kPkdetDetectAt = 0x5D;
-constexpr std::size_t kSqOffsetWideAt = 0x5F;
-constexpr std::size_t kSqOffsetNarrowAt = 0x6B;
 constexpr std::size_t kNoiseNarrowWordAt = 0x77;
 constexpr std::size_t kPgaAt = 0x79;
 constexpr std::size_t kCrystalAt = 0x7B;
@@ -45,17 +43,6 @@ constexpr std::uint16_t kModuDetectBit = 0x0400;
 constexpr std::uint16_t kPkdetDetectBit = 0x0020;
 constexpr std::uint8_t kSquelchBase = 137;
 constexpr std::uint8_t kCloseBelowOpen = 2;
-
-std::uint16_t U16be(std::span<const std::uint8_t, kAdjBlockSize> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]);
-}
-
-void SetU16be(std::span<std::uint8_t, kAdjBlockSize> b, std::size_t at, std::uint16_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v >> 8);
-    b[at + 1] = static_cast<std::uint8_t>(v);
-}
 
 std::uint8_t ByteSub(unsigned a, unsigned b)
 {
@@ -117,20 +104,18 @@ SquelchTable BuildVoxTable(const AdjustmentData& adj)
 void GetAdjustmentData(AdjustmentData& adj, bool unit125Hz, std::span<std::uint8_t, kAdjBlockSize> block,
                        CalibrationLookup& lookup)
 {
+    ByteView out(block);
     for (std::size_t p = 0; p < adj.points.size(); ++p) {
         const auto& src = adj.points[p];
-        const std::size_t at = kPointStride * p;
-        SetU16be(block, at, src.freqMhz.get());
+        const std::size_t at = kAdjBlockPointStride * p;
+        out.setU16be(at, src.freqMhz.get());
         block[at + 2] = src.high;
         block[at + 3] = src.low;
         block[at + 4] = src.tune;
-        lookup.points[p] = {src.freqMhz.get(), src.high, src.low, src.tune};
     }
     for (std::size_t i = 0; i < kBlockSqOffsetColumns; ++i) {
-        block[kSqOffsetWideAt + i] = static_cast<std::uint8_t>(adj.sqOffsetWide[i]);
-        block[kSqOffsetNarrowAt + i] = static_cast<std::uint8_t>(adj.sqOffsetNarrow[i]);
-        lookup.SqOffsetWide[i] = adj.sqOffsetWide[i];
-        lookup.SqOffsetNarrow[i] = adj.sqOffsetNarrow[i];
+        block[kAdjBlockSqOffsetWide + i] = static_cast<std::uint8_t>(adj.sqOffsetWide[i]);
+        block[kAdjBlockSqOffsetNarrow + i] = static_cast<std::uint8_t>(adj.sqOffsetNarrow[i]);
     }
 
     block[kCrystalAt] = adj.crystal1846;
@@ -158,7 +143,7 @@ void GetAdjustmentData(AdjustmentData& adj, bool unit125Hz, std::span<std::uint8
         if (unit125Hz)
             block[at] = static_cast<std::uint8_t>(value.get());
         else
-            SetU16be(block, at, value.get());
+            out.setU16be(at, value.get());
     };
     putDeviation(kDeviationAt, adj.deviationW);
     putDeviation(kSpecialDeviation1At, adj.specialDeviation1W);
@@ -167,32 +152,36 @@ void GetAdjustmentData(AdjustmentData& adj, bool unit125Hz, std::span<std::uint8
     block[kCtcssDeviationAt] = adj.ctcssDeviationW;
     block[kDcsDeviationAt] = adj.dcsDeviationW;
     block[kCrystalOffsetAt] = adj.crystalOffset;
-    SetU16be(block, kMicGainFineAt, adj.micGainFine);
-    SetU16be(block, kMicGainAt, static_cast<std::uint16_t>(adj.micGain * 256U));
-    SetU16be(block, kNoiseWordAt, ThresholdWord(adj.noiseThreshold, 2));
-    SetU16be(block, kPkdetWordAt, ThresholdWord(adj.pkdetThreshold, 2));
-    SetU16be(block, kRssi3WordAt, ThresholdWord(adj.rssi3Threshold, 1));
-    SetU16be(block, kNoise2WordAt, ThresholdWord(adj.noise2Threshold, 2));
-    SetU16be(block, kModuDetectAt, adj.moduDetect != 0 ? kModuDetectBit : 0);
-    SetU16be(block, kPkdetDetectAt, adj.pkdetDetect != 0 ? kPkdetDetectBit : 0);
-    SetU16be(block, kNoiseNarrowWordAt, ThresholdWord(adj.noiseThresholdN, 2));
-    SetU16be(block, kPgaAt, static_cast<std::uint16_t>(adj.pga * 64U));
-    SetU16be(block, kPkdetNarrowWordAt, ThresholdWord(adj.pkdetThresholdN, 2));
+    out.setU16be(kMicGainFineAt, adj.micGainFine);
+    out.setU16be(kMicGainAt, static_cast<std::uint16_t>(adj.micGain * 256U));
+    out.setU16be(kNoiseWordAt, ThresholdWord(adj.noiseThreshold, 2));
+    out.setU16be(kPkdetWordAt, ThresholdWord(adj.pkdetThreshold, 2));
+    out.setU16be(kRssi3WordAt, ThresholdWord(adj.rssi3Threshold, 1));
+    out.setU16be(kNoise2WordAt, ThresholdWord(adj.noise2Threshold, 2));
+    out.setU16be(kModuDetectAt, adj.moduDetect != 0 ? kModuDetectBit : 0);
+    out.setU16be(kPkdetDetectAt, adj.pkdetDetect != 0 ? kPkdetDetectBit : 0);
+    out.setU16be(kNoiseNarrowWordAt, ThresholdWord(adj.noiseThresholdN, 2));
+    out.setU16be(kPgaAt, static_cast<std::uint16_t>(adj.pga * 64U));
+    out.setU16be(kPkdetNarrowWordAt, ThresholdWord(adj.pkdetThresholdN, 2));
+
+    // The channels written next are calibrated from exactly what this block now holds.
+    AnalyseTmpAdjustmentData(block, lookup);
 }
 
 void SetAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, bool unit125Hz, AdjustmentData& adj)
 {
+    const ConstByteView in(block);
     for (std::size_t p = 0; p < adj.points.size(); ++p) {
         auto& dst = adj.points[p];
-        const std::size_t at = kPointStride * p;
-        dst.freqMhz.set(U16be(block, at));
+        const std::size_t at = kAdjBlockPointStride * p;
+        dst.freqMhz.set(in.u16be(at));
         dst.high = block[at + 2];
         dst.low = block[at + 3];
         dst.tune = block[at + 4];
     }
     for (std::size_t i = 0; i < kBlockSqOffsetColumns; ++i) {
-        adj.sqOffsetWide[i] = static_cast<std::int8_t>(block[kSqOffsetWideAt + i]);
-        adj.sqOffsetNarrow[i] = static_cast<std::int8_t>(block[kSqOffsetNarrowAt + i]);
+        adj.sqOffsetWide[i] = static_cast<std::int8_t>(block[kAdjBlockSqOffsetWide + i]);
+        adj.sqOffsetNarrow[i] = static_cast<std::int8_t>(block[kAdjBlockSqOffsetNarrow + i]);
     }
 
     adj.crystal1846 = block[kCrystalAt];
@@ -212,7 +201,7 @@ void SetAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, bool 
     std::copy_n(adj.battTable.begin() + 1, adj.battLevels.size(), adj.battLevels.begin());
 
     const auto getDeviation = [&](std::size_t at, LeU16& value) {
-        value.set(unit125Hz ? std::uint16_t{block[at]} : U16be(block, at));
+        value.set(unit125Hz ? std::uint16_t{block[at]} : in.u16be(at));
     };
     getDeviation(kDeviationAt, adj.deviationW);
     getDeviation(kSpecialDeviation1At, adj.specialDeviation1W);
@@ -223,39 +212,39 @@ void SetAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, bool 
     adj.crystalOffset = block[kCrystalOffsetAt];
     adj.micGainFine = block[kMicGainFineAt + 1];
     adj.micGain = static_cast<std::uint8_t>(block[kMicGainAt] & 0x0FU);
-    adj.noiseThreshold = ThresholdOfWord(U16be(block, kNoiseWordAt));
-    adj.noiseThresholdN = ThresholdOfWord(U16be(block, kNoiseNarrowWordAt));
-    adj.pkdetThreshold = ThresholdOfWord(U16be(block, kPkdetWordAt));
-    adj.pkdetThresholdN = ThresholdOfWord(U16be(block, kPkdetNarrowWordAt));
-    adj.rssi3Threshold = ThresholdOfWord(U16be(block, kRssi3WordAt));
-    adj.noise2Threshold = ThresholdOfWord(U16be(block, kNoise2WordAt));
-    adj.pga = static_cast<std::uint8_t>(U16be(block, kPgaAt) / 64U);
-    adj.moduDetect = (U16be(block, kModuDetectAt) & kModuDetectBit) != 0 ? 1 : 0;
-    adj.pkdetDetect = (U16be(block, kPkdetDetectAt) & kPkdetDetectBit) != 0 ? 1 : 0;
+    adj.noiseThreshold = ThresholdOfWord(in.u16be(kNoiseWordAt));
+    adj.noiseThresholdN = ThresholdOfWord(in.u16be(kNoiseNarrowWordAt));
+    adj.pkdetThreshold = ThresholdOfWord(in.u16be(kPkdetWordAt));
+    adj.pkdetThresholdN = ThresholdOfWord(in.u16be(kPkdetNarrowWordAt));
+    adj.rssi3Threshold = ThresholdOfWord(in.u16be(kRssi3WordAt));
+    adj.noise2Threshold = ThresholdOfWord(in.u16be(kNoise2WordAt));
+    adj.pga = static_cast<std::uint8_t>(in.u16be(kPgaAt) / 64U);
+    adj.moduDetect = (in.u16be(kModuDetectAt) & kModuDetectBit) != 0 ? 1 : 0;
+    adj.pkdetDetect = (in.u16be(kPkdetDetectAt) & kPkdetDetectBit) != 0 ? 1 : 0;
 }
 
 void Set1846StatucData(std::span<const std::uint8_t, kStatusDataSize> status, AdjustmentData& adj)
 {
-    const auto word = [&](std::size_t at) { return static_cast<unsigned>((status[at] << 8) | status[at + 1]); };
+    const ConstByteView in(status);
     const auto flag = [](unsigned w, unsigned bitNo) { return static_cast<std::uint8_t>((w >> bitNo) & 1U); };
 
     adj.curBatt = status[0];
     adj.rssiDb = status[1];
     adj.noiseDb = status[2];
 
-    const unsigned w1 = word(3);
+    const unsigned w1 = in.u16be(3);
     adj.moduCmp = flag(w1, 15);
     adj.rssiCmp1 = flag(w1, 13);
     adj.noiseCmp1 = flag(w1, 11);
     adj.noiseCmp2 = flag(w1, 10);
 
-    const unsigned w2 = word(5);
+    const unsigned w2 = in.u16be(5);
     adj.rssiCmp3 = flag(w2, 15);
     adj.pkdetCmp = flag(w2, 7);
     adj.pkdetRx = static_cast<std::uint8_t>(w2 & 0x7FU);
 
     adj.moduDb = status[8];  // the low byte of the modulation word; its high byte carries nothing
-    adj.offset.set(static_cast<std::uint16_t>(word(9)));
+    adj.offset.set(in.u16be(9));
 }
 
 void StepSerialNumber(std::string& digits, bool up)

@@ -12,7 +12,9 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kAdjBlockSize = 144;
+// The block's size (kAdjBlockSize) and the positions it shares with the calibration lookup are
+// named in CalibrationLookup.h.
+
 using SquelchTable = std::array<std::uint8_t, 10>;
 
 // Builds the block in `block` (bytes the block does not set keep their content) and refreshes

@@ -1,5 +1,7 @@
 #include "factory/AdjustmentData.h"
 
+#include "model/FreqCodec.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,17 +9,16 @@ namespace rvnp4 {
 
 namespace {
 
-constexpr std::uint32_t kHzPerMhz = 1'000'000;
 constexpr std::uint8_t kDefaultPointHigh = 63;
 
 std::uint16_t MhzRoundedDown(std::uint64_t hz)
 {
-    return static_cast<std::uint16_t>(hz / kHzPerMhz);
+    return static_cast<std::uint16_t>(hz / kHzPerMHz);
 }
 
 std::uint16_t MhzRoundedUp(std::uint64_t hz)
 {
-    return static_cast<std::uint16_t>((hz + kHzPerMhz - 1) / kHzPerMhz);
+    return static_cast<std::uint16_t>((hz + kHzPerMHz - 1) / kHzPerMHz);
 }
 
 }  // namespace

@@ -183,9 +183,8 @@ bool NumericEditKeyPasses(unsigned code)
 
 std::uint16_t ReadEditValue(const AdjustmentData& adj, const NumericEdit& edit)
 {
-    const auto bytes = RecordBytes(adj);
-    if (edit.width == 2) return static_cast<std::uint16_t>(bytes[edit.offset] | (bytes[edit.offset + 1] << 8));
-    return bytes[edit.offset];
+    const ConstByteView view(RecordBytes(adj));
+    return edit.width == 2 ? view.u16le(edit.offset) : view.u8(edit.offset);
 }
 
 EditExitResult ApplyEditExit(AdjustmentData& adj, const NumericEdit& edit, std::string_view text)

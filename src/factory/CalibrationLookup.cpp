@@ -1,16 +1,14 @@
 #include "factory/CalibrationLookup.h"
 
+#include "model/ByteOrder.h"
+#include "model/FreqCodec.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace rvnp4 {
 
 namespace {
-
-constexpr std::size_t kPointStride = 5;
-constexpr std::size_t kSqOffsetWideAt = 0x5F;
-constexpr std::size_t kSqOffsetNarrowAt = 0x6B;
-constexpr std::uint32_t kHzPerMhz = 1'000'000;
 
 // Below 200 MHz the squelch-offset columns are 5 MHz wide, from there on 10 MHz.
 constexpr std::uint64_t kNarrowColumnsBelowHz = 200'000'000;
@@ -34,25 +32,26 @@ std::int64_t Mod256(std::int64_t v)
 
 }  // namespace
 
-void AnalyseTmpAdjustmentData(std::span<const std::uint8_t, 144> block, CalibrationLookup& lookup)
+void AnalyseTmpAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, CalibrationLookup& lookup)
 {
+    const ConstByteView in(block);
     for (std::size_t p = 0; p < lookup.points.size(); ++p) {
-        const std::size_t at = kPointStride * p;
+        const std::size_t at = kAdjBlockPointStride * p;
         auto& point = lookup.points[p];
-        point.freqMhz = static_cast<std::uint16_t>((block[at] << 8) | block[at + 1]);
+        point.freqMhz = in.u16be(at);
         point.high = block[at + 2];
         point.low = block[at + 3];
         point.tune = block[at + 4];
     }
     for (std::size_t i = 0; i < lookup.SqOffsetWide.size(); ++i) {
-        lookup.SqOffsetWide[i] = static_cast<std::int8_t>(block[kSqOffsetWideAt + i]);
-        lookup.SqOffsetNarrow[i] = static_cast<std::int8_t>(block[kSqOffsetNarrowAt + i]);
+        lookup.SqOffsetWide[i] = static_cast<std::int8_t>(block[kAdjBlockSqOffsetWide + i]);
+        lookup.SqOffsetNarrow[i] = static_cast<std::int8_t>(block[kAdjBlockSqOffsetNarrow + i]);
     }
 }
 
 std::uint8_t InterpolateCalibration(const CalibrationLookup& lookup, std::uint32_t hz, CalibrationSelector sel)
 {
-    const std::int64_t m = hz / kHzPerMhz;
+    const std::int64_t m = hz / kHzPerMHz;
     const auto& pts = lookup.points;
 
     std::size_t i = pts.size() - 1;

@@ -7,10 +7,19 @@
 #include "model/RadioConfig.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace rvnp4 {
+
+// The radio's factory adjustment block: 144 bytes, big-endian words. The calibration points lie
+// at its start (5 bytes each: MHz word, high, low, tune), the squelch-offset columns 0..11 at the
+// two positions below. AdjustmentBlock codes the whole block; the lookup reads these parts.
+inline constexpr std::size_t kAdjBlockSize = 144;
+inline constexpr std::size_t kAdjBlockPointStride = 5;
+inline constexpr std::size_t kAdjBlockSqOffsetWide = 0x5F;
+inline constexpr std::size_t kAdjBlockSqOffsetNarrow = 0x6B;
 
 struct CalibrationLookup {
     struct Point {
@@ -26,7 +35,7 @@ enum class CalibrationSelector { HighPower, LowPower, Tune };
 
 // Refreshes the lookup from a copy of the radio's 144-byte adjustment block (big-endian), as it
 // lies at ProgramImage offsets 0x1F0..0x27F.
-void AnalyseTmpAdjustmentData(std::span<const std::uint8_t, 144> block, CalibrationLookup& lookup);
+void AnalyseTmpAdjustmentData(std::span<const std::uint8_t, kAdjBlockSize> block, CalibrationLookup& lookup);
 
 std::uint8_t InterpolateCalibration(const CalibrationLookup& lookup, std::uint32_t hz, CalibrationSelector sel);
 

@@ -15,7 +15,7 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kAdjustmentBlockSize = 144;
+inline constexpr std::size_t kAdjustmentBlockSize = kAdjBlockSize;
 inline constexpr std::size_t kDealerDataSize = 64;
 
 struct AppState {

@@ -79,28 +79,15 @@ bool Contains(const std::array<std::uint32_t, N>& list, std::uint32_t hz)
     return std::find(list.begin(), list.end(), hz) != list.end();
 }
 
-// Read-only big-endian access to the image; writes go through ByteView.
-std::uint16_t Be16(const ProgramImage& img, std::size_t off)
-{
-    return static_cast<std::uint16_t>((img[off] << 8) | img[off + 1]);
-}
-std::uint32_t Be24(const ProgramImage& img, std::size_t off)
-{
-    return (std::uint32_t{img[off]} << 16) | (std::uint32_t{img[off + 1]} << 8) | img[off + 2];
-}
-std::uint32_t Be32(const ProgramImage& img, std::size_t off)
-{
-    return (std::uint32_t{img[off]} << 24) | Be24(img, off + 1);
-}
-
 std::size_t RecordOffset(int n)
 {
     return kImgChannelRecords + kImgChannelRecordSize * static_cast<std::size_t>(n - 1);
 }
 
-bool MapBit(std::span<const std::uint8_t> map, int n)
+// Whether the image's channel use map marks channel n.
+bool ImageChannelMarked(const ProgramImage& img, int n)
 {
-    return (map[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1U;
+    return ConstByteView(img).bit(kImgChannelMap + static_cast<std::size_t>(n / 8), static_cast<unsigned>(n % 8));
 }
 
 // The radio stores frequencies in its unit: 125 Hz, or 62.5 Hz (Hz * 2 / 125). Computed in 64
@@ -146,7 +133,7 @@ void PutTone(ByteView out, std::size_t off, std::uint8_t type, std::uint16_t cod
 std::uint16_t GetToneCode(const ProgramImage& img, std::size_t off, std::uint8_t type)
 {
     switch (type) {
-    case kToneCtcss: return Be16(img, off);
+    case kToneCtcss: return ConstByteView(img).u16be(off);
     case kToneDcsNormal:
     case kToneDcsInverted: return DecodeDcsWord(type, img[off + 1], img[off + 2]);
     default: return 0;
@@ -195,8 +182,9 @@ void PackChannel(const ChannelRecord& ch, bool unit125Hz, const CalibrationLooku
 // Only the fields the radio carries change; squelch mode, DTMF bit, bytes 59-60 and the name stay.
 void UnpackChannel(const ProgramImage& img, std::size_t rec, bool unit125Hz, ChannelRecord& ch)
 {
-    ch.rxFreq.set(UnitsToFreq(Be24(img, rec + kRecRxFreq), unit125Hz));
-    ch.txFreq.set(UnitsToFreq(Be24(img, rec + kRecTxFreq), unit125Hz));
+    const ConstByteView in(img);
+    ch.rxFreq.set(UnitsToFreq(in.u24be(rec + kRecRxFreq), unit125Hz));
+    ch.txFreq.set(UnitsToFreq(in.u24be(rec + kRecTxFreq), unit125Hz));
 
     const std::uint8_t types = img[rec + kRecTypes];
     const auto rxType = static_cast<std::uint8_t>(types & 0x03U);
@@ -364,25 +352,26 @@ void SetDataToSoftware(const ProgramImage& image, bool unit125Hz, RadioConfig& c
         }
     }
 
+    const ConstByteView in(image);
     SettingsBlock& s = cfg.settings;
-    s.totSeconds.set(Be16(image, kImgTot));
+    s.totSeconds.set(in.u16be(kImgTot));
     s.toa = image[kImgToa];
     s.keyBeep = image[kImgKeyBeep];
     s.batterySaver = image[kImgBatterySaver];
-    const unsigned ratio = Be16(image, kImgSaveRatio) / kSaveRatioScale;
+    const unsigned ratio = in.u16be(kImgSaveRatio) / kSaveRatioScale;
     s.batterySaveRatio = static_cast<std::uint8_t>(std::min(ratio, 0xFFU));
     s.squelchLevel = image[kImgSquelchLevel];
     s.voicePrompt = image[kImgVoicePrompt];
     s.voxGain = image[kImgVoxGain];
-    s.voxDelayMs.set(Be16(image, kImgVoxDelay));
+    s.voxDelayMs.set(in.u16be(kImgVoxDelay));
     s.key1Short = image[kImgKey1Short];
     s.key2Short = image[kImgKey2Short];
-    s.alarmCode.set(Be16(image, kImgAlarmCode));
+    s.alarmCode.set(in.u16be(kImgAlarmCode));
     s.distanceAlarm = image[kImgDistanceAlarm];
 
-    band = ValidateRadioBand(Be32(image, kImgBandMin), Be32(image, kImgBandMax));
+    band = ValidateRadioBand(in.u32be(kImgBandMin), in.u32be(kImgBandMax));
 
-    lastProgrammed.year = Be16(image, kImgProgrammingTime);
+    lastProgrammed.year = in.u16be(kImgProgrammingTime);
     lastProgrammed.month = image[kImgProgrammingTime + 2];
     lastProgrammed.day = image[kImgProgrammingTime + 3];
     lastProgrammed.hour = image[kImgProgrammingTime + 4];
@@ -435,7 +424,7 @@ int GetDataForWrite_old(const RadioConfig& cfg, ProgramImage& image)
 
 void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, ProgrammingTime& lastProgrammed)
 {
-    const std::uint16_t scanMask = static_cast<std::uint16_t>(image[kOldScanMask] | (image[kOldScanMask + 1] << 8));
+    const std::uint16_t scanMask = ConstByteView(image).u16le(kOldScanMask);
 
     // Channels 0..127: the whole range an old radio could ever mark.
     std::fill_n(cfg.channelUseMap.begin(), 16, std::uint8_t{0});
@@ -479,15 +468,13 @@ void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, Programm
 
 void ReAnalyseChInfor(ProgramImage& image, bool unit125Hz, const CalibrationLookup& cal, const BandWindow& band)
 {
-    std::array<std::uint8_t, kImgChannelMapSize> map{};
-    std::copy_n(image.begin() + kImgChannelMap, kImgChannelMapSize, map.begin());
-
+    // Only the calibration bytes of each record change; the use map is read in place.
     ByteView out{std::span<std::uint8_t>(image)};
     for (int n = 1; n <= kChannelCount; ++n) {
-        if (!MapBit(map, n)) continue;
+        if (!ImageChannelMarked(image, n)) continue;
         const std::size_t rec = RecordOffset(n);
-        const std::uint32_t rx = UnitsToFreq(Be24(image, rec + kRecRxFreq), unit125Hz);
-        const std::uint32_t tx = UnitsToFreq(Be24(image, rec + kRecTxFreq), unit125Hz);
+        const std::uint32_t rx = UnitsToFreq(out.u24be(rec + kRecRxFreq), unit125Hz);
+        const std::uint32_t tx = UnitsToFreq(out.u24be(rec + kRecTxFreq), unit125Hz);
         PutCalibration(out, rec, rx, tx, image[rec + kRecFlags], cal, band);
     }
 }

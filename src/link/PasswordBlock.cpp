@@ -42,12 +42,12 @@ PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text)
     // One OS random source for all 16 bytes: the two key bytes and the filler.
     std::random_device source;
     std::uniform_int_distribution<unsigned> byteDist(0, 255);
-    std::array<std::uint8_t, 16> random{};
+    PasswordBlock random{};
     for (auto& b : random) b = Byte(byteDist(source));
     return EncodePasswordBlock(text, random);
 }
 
-PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text, const std::array<std::uint8_t, 16>& random)
+PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text, const PasswordBlock& random)
 {
     PasswordBlock r = random;
     const std::uint8_t a = random[0];

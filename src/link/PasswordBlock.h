@@ -17,7 +17,7 @@ using PasswordBlock = std::array<std::uint8_t, kPasswordBlockSize>;
 // so a whole zero-terminated record field may be passed. The key and filler bytes come from the
 // operating system's random source; the overload with explicit bytes serves the tests.
 PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text);
-PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text, const std::array<std::uint8_t, 16>& random);
+PasswordBlock EncodePasswordBlock(std::span<const std::uint8_t> text, const PasswordBlock& random);
 
 enum class PasswordBlockStatus { Decoded = 0, Empty = 1, Invalid = 2 };
 struct DecodedPasswordBlock {

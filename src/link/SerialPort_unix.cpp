@@ -41,6 +41,12 @@ PortOpenError ClassifyOpenErrno(int err)
     }
 }
 
+// What an errno from setting up an opened device means: the device is no terminal, or it failed.
+PortOpenError ClassifySetupErrno(int err)
+{
+    return err == ENOTTY || err == EINVAL ? PortOpenError::NotASerialPort : PortOpenError::Other;
+}
+
 std::string DescribeOpenError(PortOpenError error, const std::string& device, const std::string& detail)
 {
     std::string text = device + ": ";
@@ -166,8 +172,7 @@ PortOpenError PosixSerialPort::open(const std::string& device)
     termios tio{};
     if (::tcgetattr(m_fd, &tio) != 0) {
         const int err = errno;
-        return refuse(err == ENOTTY || err == EINVAL ? PortOpenError::NotASerialPort : ClassifyOpenErrno(err),
-                      ErrnoText(err));
+        return refuse(ClassifyOpenErrno(err), ErrnoText(err));
     }
 
     // Exclusive use: the advisory lock keeps out every program that locks the same way, root
@@ -183,16 +188,14 @@ PortOpenError PosixSerialPort::open(const std::string& device)
     }
     if (::ioctl(m_fd, TIOCEXCL) != 0) {
         const int err = errno;
-        return refuse(err == ENOTTY || err == EINVAL ? PortOpenError::NotASerialPort : PortOpenError::Other,
-                      ErrnoText(err));
+        return refuse(ClassifySetupErrno(err), ErrnoText(err));
     }
     m_exclusive = true;
 
     SetRadioLine(tio);
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) {
         const int err = errno;
-        return refuse(err == ENOTTY || err == EINVAL ? PortOpenError::NotASerialPort : PortOpenError::Other,
-                      ErrnoText(err));
+        return refuse(ClassifySetupErrno(err), ErrnoText(err));
     }
     if (!LineIsSet(m_fd)) return refuse(PortOpenError::NotASerialPort, "the device does not take 9,600 baud 8N1");
 

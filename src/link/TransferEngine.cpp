@@ -3,6 +3,7 @@
 #include "factory/AdjustmentBlock.h"
 #include "link/ImageMapping.h"
 #include "link/PortScan.h"
+#include "model/ByteOrder.h"
 
 #include <algorithm>
 #include <ctime>
@@ -36,10 +37,10 @@ constexpr std::size_t kReadAnswerLength = kReadHeaderLength + kBlockLength;
 constexpr std::size_t kWriteAnswerLength = 1;
 constexpr std::size_t kStatusAnswerLength = 2 + kStatusDataBytes;
 constexpr std::size_t kPasswordAreaLength = 2 * kBlockLength;
-constexpr std::size_t kImgPasswordArea = kRadioPasswordArea - kRadioConfigBase;
+constexpr std::size_t kImgPasswordArea = kImgPasswordBlock;  // the password block, then the customer block
 
 static_assert(kReadAnswerLength == 20 && kStatusAnswerLength == 13);
-static_assert(kImgPasswordArea == kImgPasswordBlock && kImgPasswordArea + kBlockLength == kImgCustomerBlock);
+static_assert(kImgPasswordArea + kBlockLength == kImgCustomerBlock);
 static_assert(kPasswordAreaLength <= kDealerDataSize);
 static_assert(kReceiveCapacity < kInputFlood);
 
@@ -55,6 +56,11 @@ ProgrammingTime PcLocalTime()
     return ProgrammingTime{static_cast<std::uint16_t>(local->tm_year + 1900),
                            static_cast<std::uint8_t>(local->tm_mon + 1), static_cast<std::uint8_t>(local->tm_mday),
                            static_cast<std::uint8_t>(local->tm_hour), static_cast<std::uint8_t>(local->tm_min)};
+}
+
+void StopAllTimers(TimerService& timers)
+{
+    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) timers.stop(t);
 }
 
 std::string Hex(std::uint8_t b)
@@ -76,7 +82,7 @@ TransferEngine::TransferEngine(AppState& state, SerialPort& port, TimerService& 
 TransferEngine::~TransferEngine()
 {
     if (!m_running) return;
-    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    StopAllTimers(m_timers);
     if (m_port.isOpen()) m_port.close();
 }
 
@@ -89,10 +95,9 @@ void TransferEngine::setTransfer(TransferKind kind, bool read)
 
 void TransferEngine::setCustomerText(std::span<const std::uint8_t> text)
 {
+    // The block encoder ends the text at its first zero byte; only the length cut is made here.
     m_customerText.fill(0);
-    const auto used = std::find(text.begin(), text.end(), std::uint8_t{0});
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(used - text.begin()), kMaxPasswordBytes);
-    std::copy_n(text.begin(), length, m_customerText.begin());
+    std::copy_n(text.begin(), std::min(text.size(), kMaxPasswordBytes), m_customerText.begin());
 }
 
 void TransferEngine::setLocalTimeSource(std::function<ProgrammingTime()> source)
@@ -130,7 +135,7 @@ void TransferEngine::start()
         return;
     }
 
-    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    StopAllTimers(m_timers);
     m_timers.wait(kSettleBeforeHandshake);
     m_port.purge();
 
@@ -170,7 +175,7 @@ void TransferEngine::close()
         endTransfer(TransferOutcome::Closed);
         return;
     }
-    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    StopAllTimers(m_timers);
 }
 
 // ---- Transmit step -----------------------------------------------------------------------------
@@ -271,10 +276,7 @@ void TransferEngine::runDataStage()
 void TransferEngine::enterPlanStep()
 {
     if (!m_plan || m_planStep >= m_plan->steps.size()) return;
-    if (const auto* range = std::get_if<BlockRange>(&m_plan->steps[m_planStep])) {
-        m_blockPos = range->first;
-        m_blockRead = range->read;
-    }
+    if (const auto* range = std::get_if<BlockRange>(&m_plan->steps[m_planStep])) m_blockPos = range->first;
 }
 
 void TransferEngine::sendBlockRequest(const BlockRange& range)
@@ -317,15 +319,15 @@ bool TransferEngine::sendRequest(std::span<const std::uint8_t> bytes, std::size_
 
 void TransferEngine::ReadData(std::uint16_t address)
 {
-    const std::array<std::uint8_t, 4> request{kReadCommand, static_cast<std::uint8_t>(address >> 8),
-                                              static_cast<std::uint8_t>(address), kBlockLength};
+    std::array<std::uint8_t, kReadHeaderLength> request{kReadCommand, 0, 0, kBlockLength};
+    ByteView(request).setU16be(1, address);
     sendRequest(request, kReadAnswerLength);
 }
 
 void TransferEngine::WriteData(std::uint16_t address, std::span<const std::uint8_t> data)
 {
-    std::array<std::uint8_t, kReadHeaderLength + kBlockLength> request{
-        kWriteCommand, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address), kBlockLength};
+    std::array<std::uint8_t, kReadHeaderLength + kBlockLength> request{kWriteCommand, 0, 0, kBlockLength};
+    ByteView(request).setU16be(1, address);
     std::copy_n(data.begin(), std::min(data.size(), kBlockLength), request.begin() + kReadHeaderLength);
     sendRequest(request, kWriteAnswerLength);
 }
@@ -536,7 +538,6 @@ void TransferEngine::evaluatePasswordArea()
     m_planStep = 0;
     m_blockPos = 0;
     m_progressBytes = 0;
-    m_blockRead = m_read;
     setLinkState(LinkState::Data);
     rearmTimeOut();
     Timer_TxTimer();
@@ -689,7 +690,7 @@ void TransferEngine::endTransfer(TransferOutcome outcome)
 
 void TransferEngine::Agr_Close()
 {
-    for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) m_timers.stop(t);
+    StopAllTimers(m_timers);
     if (m_port.isOpen()) {
         m_port.close();
         if (m_observer) m_observer->portClosed();

@@ -11,6 +11,7 @@
 // line a poll loop, the tests a virtual clock. It owns no port and no timer; it borrows the
 // application's records, the port, the timers and the host for its whole life.
 
+#include "factory/AdjustmentBlock.h"
 #include "link/AppState.h"
 #include "link/PasswordBlock.h"
 #include "link/PortDirectory.h"
@@ -52,7 +53,7 @@ inline constexpr int kHandshakesPerPort = 2;
 inline constexpr std::size_t kReceiveCapacity = 255;
 // This many waiting input bytes or more are garbage: the driver's input is discarded.
 inline constexpr std::size_t kInputFlood = 256;
-inline constexpr std::size_t kStatusDataBytes = 11;
+inline constexpr std::size_t kStatusDataBytes = kStatusDataSize;
 inline constexpr std::size_t kCustomerTextBuffer = 64;
 
 class TransferEngine {

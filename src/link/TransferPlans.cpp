@@ -13,14 +13,13 @@ namespace {
 constexpr std::size_t kSettingsFirst = 0;      // radio 0x4000
 constexpr std::size_t kSettingsLast = 368;     // radio 0x4170..0x417F
 constexpr std::size_t kChannelMapLast = 16;    // radio 0x4010: the 32-byte channel use map
-constexpr std::size_t kChannelsFirst = 16512;  // radio 0x8080
+constexpr std::size_t kChannelsFirst = kImgChannelRecords;  // radio 0x8080
 constexpr std::size_t kChannelsLast = 18400;   // radio 0x87E0..0x87EF
 constexpr std::size_t kAdjustmentFirst = kImgAdjustmentBlock;                          // radio 0x41F0
 constexpr std::size_t kAdjustmentLast = kImgAdjustmentBlock + kAdjBlockSize - kBlockLength;  // 0x4270
 constexpr std::size_t kOldFirst = 16;   // radio 0x0010: channel 1
 constexpr std::size_t kOldLast = 496;   // radio 0x01F0..0x01FF
 
-static_assert(kChannelsFirst == kImgChannelRecords);
 static_assert(kChannelsLast + kBlockLength >= kImgChannelRecords + kImgChannelRecordSize * kChannelCount);
 static_assert(kAdjustmentLast == 624 && kAdjBlockSize % kBlockLength == 0);
 static_assert(kImgSerialNumber == 0x1C0 && kImgSerialNumber + kBlockLength <= kImgPasswordBlock);
@@ -182,7 +181,6 @@ TransferPlan SetCustomWrite()
     TransferPlan plan;
     plan.progressStep = kSingleBlockProgressStep;
     plan.steps = {PlanAction{[](PlanContext& ctx) {
-                      ctx.transmitBlock.fill(0xFF);
                       ctx.transmitBlock = EncodePasswordBlock(ctx.customerText);
                   }},
                   Writes(kRadioCustomerBlock, 0, 0, BlockSource::TransmitBlock)};

@@ -6,6 +6,7 @@
 // never touch the port.
 
 #include "link/AppState.h"
+#include "link/ImageMapping.h"
 #include "link/PasswordBlock.h"
 #include "link/TransferKind.h"
 
@@ -25,9 +26,9 @@ inline constexpr std::size_t kBlockLength = 16;
 // Radio addresses the plans reach. The configuration area of the current layout mirrors radio
 // address 0x4000 + o at image offset o; the old layout uses the radio address as image offset.
 inline constexpr std::uint16_t kRadioConfigBase = 0x4000;
-inline constexpr std::uint16_t kRadioPasswordArea = 0x41D0;
-inline constexpr std::uint16_t kRadioCustomerBlock = 0x41E0;
-inline constexpr std::uint16_t kRadioAdjustmentBase = 0x41F0;
+inline constexpr std::uint16_t kRadioPasswordArea = kRadioConfigBase + kImgPasswordBlock;      // 0x41D0
+inline constexpr std::uint16_t kRadioCustomerBlock = kRadioConfigBase + kImgCustomerBlock;     // 0x41E0
+inline constexpr std::uint16_t kRadioAdjustmentBase = kRadioConfigBase + kImgAdjustmentBlock;  // 0x41F0
 inline constexpr std::uint16_t kRadioSerialNumber = 0x41C0;
 inline constexpr std::uint16_t kRadioOldBase = 0x0000;
 

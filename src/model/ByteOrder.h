@@ -45,10 +45,14 @@ static_assert(std::is_trivial_v<LeU16> && std::is_trivial_v<LeU32>);
 
 // Typed access to a byte buffer at explicit offsets. The caller owns the bytes; offsets are not
 // range-checked beyond what std::span's operator[] does in debug builds, so callers pass
-// offsets from their own compile-time layouts.
-class ByteView {
+// offsets from their own compile-time layouts. ByteView reads and writes; ConstByteView reads a
+// buffer the caller may not change (a block received from the radio, an image being unpacked).
+template <typename Byte>
+class BasicByteView {
+    static_assert(std::is_same_v<std::remove_const_t<Byte>, std::uint8_t>);
+
 public:
-    explicit constexpr ByteView(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit constexpr BasicByteView(std::span<Byte> bytes) : m_bytes(bytes) {}
 
     constexpr std::uint8_t u8(std::size_t off) const { return m_bytes[off]; }
     constexpr std::uint16_t u16le(std::size_t off) const
@@ -75,45 +79,58 @@ public:
     }
     constexpr bool bit(std::size_t off, unsigned n) const { return (m_bytes[off] >> n) & 1U; }
 
-    constexpr void setU8(std::size_t off, std::uint8_t v) { m_bytes[off] = v; }
+    constexpr void setU8(std::size_t off, std::uint8_t v)
+        requires(!std::is_const_v<Byte>)
+    {
+        m_bytes[off] = v;
+    }
     constexpr void setU16le(std::size_t off, std::uint16_t v)
+        requires(!std::is_const_v<Byte>)
     {
         m_bytes[off] = static_cast<std::uint8_t>(v);
         m_bytes[off + 1] = static_cast<std::uint8_t>(v >> 8);
     }
     constexpr void setU16be(std::size_t off, std::uint16_t v)
+        requires(!std::is_const_v<Byte>)
     {
         m_bytes[off] = static_cast<std::uint8_t>(v >> 8);
         m_bytes[off + 1] = static_cast<std::uint8_t>(v);
     }
     constexpr void setU24be(std::size_t off, std::uint32_t v)
+        requires(!std::is_const_v<Byte>)
     {
         m_bytes[off] = static_cast<std::uint8_t>(v >> 16);
         m_bytes[off + 1] = static_cast<std::uint8_t>(v >> 8);
         m_bytes[off + 2] = static_cast<std::uint8_t>(v);
     }
     constexpr void setU32be(std::size_t off, std::uint32_t v)
+        requires(!std::is_const_v<Byte>)
     {
         m_bytes[off] = static_cast<std::uint8_t>(v >> 24);
         setU24be(off + 1, v);
     }
     constexpr void setU32le(std::size_t off, std::uint32_t v)
+        requires(!std::is_const_v<Byte>)
     {
         setU16le(off, static_cast<std::uint16_t>(v));
         setU16le(off + 2, static_cast<std::uint16_t>(v >> 16));
     }
     constexpr void setBit(std::size_t off, unsigned n, bool on)
+        requires(!std::is_const_v<Byte>)
     {
         const auto mask = static_cast<std::uint8_t>(1U << n);
         m_bytes[off] = on ? static_cast<std::uint8_t>(m_bytes[off] | mask)
                           : static_cast<std::uint8_t>(m_bytes[off] & ~mask);
     }
 
-    constexpr std::span<std::uint8_t> bytes() const { return m_bytes; }
+    constexpr std::span<Byte> bytes() const { return m_bytes; }
 
 private:
-    std::span<std::uint8_t> m_bytes;
+    std::span<Byte> m_bytes;
 };
+
+using ByteView = BasicByteView<std::uint8_t>;
+using ConstByteView = BasicByteView<const std::uint8_t>;
 
 // The bytes of a packed record (a standard-layout struct of byte fields), for files and images.
 template <typename Record>

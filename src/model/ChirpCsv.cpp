@@ -1,5 +1,6 @@
 #include "model/ChirpCsv.h"
 
+#include "model/AsciiText.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
 #include "model/ToneCodec.h"
@@ -14,11 +15,7 @@
 namespace rvnp4 {
 namespace {
 
-constexpr std::uint32_t kHzPerMHz = 1'000'000;
 constexpr std::uint32_t kRepeaterOffsetLimit = 70'000'000;  // a larger TX-RX gap is a split channel
-constexpr std::uint16_t kDcsBase = 0x2800;
-constexpr std::uint16_t kCtcssMin = 300;   // 30.0 Hz
-constexpr std::uint16_t kCtcssMax = 2600;  // 260.0 Hz
 constexpr std::size_t kNameBytes = 6;
 
 // The values CHIRP writes into the tone columns that the tone mode does not use.
@@ -28,24 +25,9 @@ constexpr std::string_view kUnusedDcs = "023";
 // ---------------------------------------------------------------------------------------------
 // Small text helpers
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix)
 {
-    return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
@@ -61,46 +43,10 @@ std::string mhzText(std::uint32_t hz)
     return text;
 }
 
-std::string ctcssText(std::uint16_t code)
-{
-    return std::to_string(code / 10) + '.' + static_cast<char>('0' + code % 10);
-}
-
-std::string dcsText(std::uint16_t code)
-{
-    const unsigned octal = code & 0x1FFU;
-    std::string text = "000";
-    text[0] = static_cast<char>('0' + ((octal >> 6) & 7U));
-    text[1] = static_cast<char>('0' + ((octal >> 3) & 7U));
-    text[2] = static_cast<char>('0' + (octal & 7U));
-    return text;
-}
-
-bool isValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        if (lead < 0x80) {
-            len = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            len = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            len = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            len = 4;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0U) != 0x80U) return false;
-        }
-        i += len;
-    }
-    return true;
-}
+// The tone columns' texts of a tone that is on: "88.5" for CTCSS, the three octal digits ("023")
+// for DCS, which is the editor's tone text without its "D" and polarity letter.
+std::string ctcssText(std::uint16_t code) { return FormatToneText(code, kToneCtcss); }
+std::string dcsText(std::uint16_t code) { return FormatToneText(code, kToneDcsNormal).substr(1, 3); }
 
 // Length of the UTF-8 character that starts with this byte, 0 for a byte that starts none.
 std::size_t utf8CharLength(unsigned char lead)
@@ -110,6 +56,20 @@ std::size_t utf8CharLength(unsigned char lead)
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t len = utf8CharLength(static_cast<unsigned char>(s[i]));
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0U) != 0x80U) return false;
+        }
+        i += len;
+    }
+    return true;
 }
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -291,11 +251,11 @@ public:
         if (index == kMissing || static_cast<std::size_t>(index) >= m_record.fields.size()) return {};
         return m_record.fields[static_cast<std::size_t>(index)];
     }
-    std::string_view get(Column c) const { return trim(raw(c)); }
+    std::string_view get(Column c) const { return TrimBlanks(raw(c)); }
     bool allEmpty() const
     {
         return std::all_of(m_record.fields.begin(), m_record.fields.end(),
-                           [](const std::string& f) { return trim(f).empty(); });
+                           [](const std::string& f) { return TrimBlanks(f).empty(); });
     }
     int line() const { return m_record.line; }
 
@@ -479,11 +439,11 @@ private:
                 tx = std::uint64_t{*rx} - *off;
             }
             if (tx > 0xFFFF'FFFFU) return fail("TX frequency is out of range");
-        } else if (equalsNoCase(duplex, "split")) {
+        } else if (EqualsNoCase(duplex, "split")) {
             const auto off = offset();
             if (!off) return false;
             tx = *off;
-        } else if (equalsNoCase(duplex, "off")) {
+        } else if (EqualsNoCase(duplex, "off")) {
             tx = 0;
         } else {
             return fail("duplex " + quoted(duplex) + " is not understood (\"\", +, -, split or off)");
@@ -586,18 +546,18 @@ private:
     void readPower(RowResult& r)
     {
         const std::string_view power = m_row.get(kColPower);
-        if (power.empty() || equalsNoCase(power, "High") || equalsNoCase(power, "H")) {
+        if (power.empty() || EqualsNoCase(power, "High") || EqualsNoCase(power, "H")) {
             r.highPower = true;
             return;
         }
-        if (startsWithNoCase(power, "Low") || equalsNoCase(power, "L")) {
+        if (startsWithNoCase(power, "Low") || EqualsNoCase(power, "L")) {
             r.highPower = false;
             return;
         }
         // Watts: "5.0W", "0.5W", "4 W", "50".
         std::string_view number = power;
-        if (!number.empty() && lower(number.back()) == 'w') number.remove_suffix(1);
-        number = trim(number);
+        if (!number.empty() && LowerAscii(number.back()) == 'w') number.remove_suffix(1);
+        number = TrimBlanks(number);
         double watts = 0;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), watts);
         if (!number.empty() && ec == std::errc{} && end == number.data() + number.size() && watts >= 0) {
@@ -843,9 +803,9 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
     std::array<int, kColumnCount> columns;
     columns.fill(kMissing);
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string_view name = trim(header.fields[i]);
+        const std::string_view name = TrimBlanks(header.fields[i]);
         for (std::size_t c = 0; c < kColumnCount; ++c) {
-            if (columns[c] == kMissing && equalsNoCase(name, kColumnNames[c])) columns[c] = static_cast<int>(i);
+            if (columns[c] == kMissing && EqualsNoCase(name, kColumnNames[c])) columns[c] = static_cast<int>(i);
         }
     }
     if (columns[kColLocation] == kMissing || columns[kColFrequency] == kMissing) {

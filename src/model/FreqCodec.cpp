@@ -1,5 +1,7 @@
 #include "model/FreqCodec.h"
 
+#include "model/AsciiText.h"
+
 #include <cstdio>
 #include <limits>
 
@@ -7,7 +9,6 @@ namespace rvnp4 {
 
 namespace {
 
-constexpr std::uint32_t kHzPerMHz = 1'000'000;
 constexpr std::uint32_t kStep5k = 5'000;
 constexpr std::uint32_t kStep6k25 = 6'250;
 constexpr std::uint32_t kMaxOffsetHz = 10'000'000;  // a step of 10 MHz or more is no step
@@ -37,13 +38,6 @@ bool isRadioBandFreq(std::uint32_t hz)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 std::string FormatFreqText(std::uint32_t hz)
@@ -64,7 +58,7 @@ std::string FormatBandText(const BandWindow& band)
 
 std::optional<std::uint32_t> ParseFreqText(std::string_view text)
 {
-    text = trimBlanks(text);
+    text = TrimBlanks(text);
     if (text.empty()) return 0U;
 
     std::uint64_t whole = 0;

@@ -13,6 +13,8 @@
 
 namespace rvnp4 {
 
+inline constexpr std::uint32_t kHzPerMHz = 1'000'000;
+
 // "DDD.DDDDD" (down to 10 Hz), or "0" for 0 Hz.
 std::string FormatFreqText(std::uint32_t hz);
 // "MIN-MAX" in the form above.

@@ -1,5 +1,7 @@
 #include "model/IniFile.h"
 
+#include "model/AsciiText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -16,29 +18,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view Trim(std::string_view s)
-{
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-bool HasOuterBlanks(std::string_view s) { return !s.empty() && Trim(s).size() != s.size(); }
+bool HasOuterBlanks(std::string_view s) { return !s.empty() && TrimBlanks(s).size() != s.size(); }
 
 bool IsWritableSection(std::string_view section)
 {
@@ -66,7 +50,7 @@ std::string FormatValue(std::string_view value)
 
 std::optional<long long> ParseInteger(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -114,17 +98,17 @@ IniFile IniFile::parse(std::string_view text)
             text.remove_prefix(end + (crlf ? 2 : 1));
         }
 
-        const std::string_view trimmed = Trim(line.raw);
+        const std::string_view trimmed = TrimBlanks(line.raw);
         if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') {
             line.kind = LineKind::Other;
         } else if (trimmed.front() == '[') {
             const auto close = trimmed.find(']');
             if (close != std::string_view::npos) {
                 line.kind = LineKind::Section;
-                line.name = std::string(Trim(trimmed.substr(1, close - 1)));
+                line.name = std::string(TrimBlanks(trimmed.substr(1, close - 1)));
             }
         } else if (const auto eq = line.raw.find('='); eq != std::string::npos) {
-            const std::string_view key = Trim(std::string_view(line.raw).substr(0, eq));
+            const std::string_view key = TrimBlanks(std::string_view(line.raw).substr(0, eq));
             if (!key.empty()) {
                 line.kind = LineKind::Entry;
                 line.name = std::string(key);
@@ -196,7 +180,7 @@ FileResult IniFile::save(const fs::path& path) const
 bool IniFile::hasSection(std::string_view section) const
 {
     for (const Line& line : m_lines)
-        if (line.kind == LineKind::Section && SameName(line.name, section)) return true;
+        if (line.kind == LineKind::Section && EqualsNoCase(line.name, section)) return true;
     return false;
 }
 
@@ -206,8 +190,8 @@ std::optional<std::size_t> IniFile::findEntry(std::string_view section, std::str
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
         if (line.kind == LineKind::Section)
-            inSection = SameName(line.name, section);
-        else if (inSection && line.kind == LineKind::Entry && SameName(line.name, key))
+            inSection = EqualsNoCase(line.name, section);
+        else if (inSection && line.kind == LineKind::Entry && EqualsNoCase(line.name, key))
             return i;
     }
     return std::nullopt;
@@ -223,7 +207,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     const auto at = findEntry(section, key);
     if (!at) return std::nullopt;
     const Line& line = m_lines[*at];
-    std::string_view v = Trim(std::string_view(line.raw).substr(line.valueAt));
+    std::string_view v = TrimBlanks(std::string_view(line.raw).substr(line.valueAt));
     if (v.size() >= 2 && IsQuote(v.front()) && v.front() == v.back()) v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
@@ -256,8 +240,8 @@ bool IniFile::getBool(std::string_view section, std::string_view key, bool fallb
 {
     const auto v = value(section, key);
     if (!v) return fallback;
-    if (SameName(*v, "true")) return true;
-    if (SameName(*v, "false")) return false;
+    if (EqualsNoCase(*v, "true")) return true;
+    if (EqualsNoCase(*v, "false")) return false;
     const auto n = ParseInteger(*v);
     return n ? *n != 0 : fallback;
 }
@@ -283,7 +267,7 @@ bool IniFile::setString(std::string_view section, std::string_view key, std::str
     // Append after the last key of the first section of that name, before any blank or comment
     // lines that separate it from the next section.
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind != LineKind::Section || !SameName(m_lines[i].name, section)) continue;
+        if (m_lines[i].kind != LineKind::Section || !EqualsNoCase(m_lines[i].name, section)) continue;
         std::size_t insertAt = i + 1;
         for (std::size_t j = i + 1; j < m_lines.size() && m_lines[j].kind != LineKind::Section; ++j)
             if (m_lines[j].kind == LineKind::Entry) insertAt = j + 1;
@@ -291,7 +275,7 @@ bool IniFile::setString(std::string_view section, std::string_view key, std::str
         return true;
     }
 
-    if (!m_lines.empty() && !Trim(m_lines.back().raw).empty()) m_lines.push_back(Line{});
+    if (!m_lines.empty() && !TrimBlanks(m_lines.back().raw).empty()) m_lines.push_back(Line{});
     Line header;
     header.kind = LineKind::Section;
     header.name = std::string(section);

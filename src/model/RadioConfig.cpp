@@ -1,16 +1,20 @@
 #include "model/RadioConfig.h"
 
 #include <cstring>
+#include <span>
 
 namespace rvnp4 {
 namespace {
 
-bool MapBit(const std::uint8_t* map, int n) { return (map[n / 8] >> (n % 8)) & 1U; }
-
-void SetMapBit(std::uint8_t* map, int n, bool on)
+// Bit n of a use map (bit 0 of byte 0 first); callers check n against the map's range.
+bool MapBit(std::span<const std::uint8_t> map, int n)
 {
-    const auto mask = static_cast<std::uint8_t>(1U << (n % 8));
-    map[n / 8] = on ? static_cast<std::uint8_t>(map[n / 8] | mask) : static_cast<std::uint8_t>(map[n / 8] & ~mask);
+    return ConstByteView(map).bit(static_cast<std::size_t>(n / 8), static_cast<unsigned>(n % 8));
+}
+
+void SetMapBit(std::span<std::uint8_t> map, int n, bool on)
+{
+    ByteView(map).setBit(static_cast<std::size_t>(n / 8), static_cast<unsigned>(n % 8), on);
 }
 
 void StoreSettingDefaults(SettingsBlock& s)
@@ -78,28 +82,27 @@ void StoreDtmfDefaults(RadioConfig& cfg)
 
 bool IsChannelUsed(const RadioConfig& cfg, int n)
 {
-    return n >= 1 && n <= kChannelCount && MapBit(cfg.channelUseMap.data(), n);
+    return n >= 1 && n <= kChannelCount && MapBit(cfg.channelUseMap, n);
 }
 
 void SetChannelUsed(RadioConfig& cfg, int n, bool used)
 {
-    if (n >= 1 && n <= kChannelCount) SetMapBit(cfg.channelUseMap.data(), n, used);
+    if (n >= 1 && n <= kChannelCount) SetMapBit(cfg.channelUseMap, n, used);
 }
 
 bool IsAddrBookEntryUsed(const RadioConfig& cfg, int n)
 {
-    return n >= 0 && n <= kAddrBookEntryCount && MapBit(cfg.addrBookUseMap.data(), n);
+    return n >= 0 && n <= kAddrBookEntryCount && MapBit(cfg.addrBookUseMap, n);
 }
 
 void SetAddrBookEntryUsed(RadioConfig& cfg, int n, bool used)
 {
-    if (n >= 0 && n <= kAddrBookEntryCount) SetMapBit(cfg.addrBookUseMap.data(), n, used);
+    if (n >= 0 && n <= kAddrBookEntryCount) SetMapBit(cfg.addrBookUseMap, n, used);
 }
 
 void ResetConfigToDefaults(RadioConfig& cfg, ProgrammingTime& lastProgrammed)
 {
     lastProgrammed = ProgrammingTime{};
-    cfg.SerialNumberText.fill(0);
     std::memset(&cfg, 0, sizeof cfg);
     StoreSettingDefaults(cfg.settings);
     StoreDtmfDefaults(cfg);

@@ -23,9 +23,6 @@ const std::array<std::uint16_t, 105> kDcsCodes = {
 
 namespace {
 
-constexpr std::uint16_t kDcsBase = 0x2800;      // a DCS tone code is 0x2800 + the 9-bit octal code
-constexpr std::uint16_t kCtcssMin = 300;        // 30.0 Hz
-constexpr std::uint16_t kCtcssMax = 2600;       // 260.0 Hz
 constexpr std::uint32_t kGolayGenerator = 0xC75;  // x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -20,6 +20,9 @@ struct Tone {
 };
 
 inline constexpr std::uint16_t kToneCodeNone = 0xFFFF;  // the -1 that "Off" and "" parse to
+inline constexpr std::uint16_t kDcsBase = 0x2800;       // a DCS tone code is 0x2800 + the 9-bit octal code
+inline constexpr std::uint16_t kCtcssMin = 300;         // 30.0 Hz, the lowest CTCSS tone a channel takes
+inline constexpr std::uint16_t kCtcssMax = 2600;        // 260.0 Hz, the highest
 
 extern const std::array<std::uint16_t, 50> kCtcssTones;  // 0.1 Hz, in list order
 extern const std::array<std::uint16_t, 105> kDcsCodes;   // 9-bit values of the octal codes, in list order

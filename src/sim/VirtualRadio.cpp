@@ -5,6 +5,7 @@
 #include "factory/CalibrationLookup.h"
 #include "link/PasswordBlock.h"
 #include "model/ByteOrder.h"
+#include "model/FreqCodec.h"
 
 #include <algorithm>
 
@@ -358,15 +359,13 @@ constexpr std::uint16_t kOldBeepAddress = 310;
 constexpr std::uint16_t kOldScanMaskAddress = 382;
 constexpr std::uint16_t kOldLayoutEnd = 0x0200;
 
-constexpr std::uint32_t kHzPerMhz = 1'000'000;
-
 // A calibrated unit: five points spread evenly over the band with rising power and tune bytes,
 // and squelch offsets that differ by column, so that derived channel bytes show where they came from.
 void FillFactoryAdjustment(AdjustmentData& adj, const BandWindow& band)
 {
     LoadAdjustmentDefaults(adj, band);
-    const std::uint32_t lowMhz = band.BandMin / kHzPerMhz;
-    const std::uint32_t highMhz = std::max(band.BandMax / kHzPerMhz, lowMhz);
+    const std::uint32_t lowMhz = band.BandMin / kHzPerMHz;
+    const std::uint32_t highMhz = std::max(band.BandMax / kHzPerMHz, lowMhz);
     for (int p = 0; p < kCalibrationPointCount; ++p) {
         auto& point = adj.points[static_cast<std::size_t>(p)];
         const auto step = static_cast<std::uint32_t>(p);
