@@ -83,7 +83,7 @@ Result Run(RadioVariant variant, bool read)
     r.outcome = host.ended;
     r.requests = radio.requestCount();
     r.duration = clock.now() - start;
-    const auto lineBytes = port.bytesSent() + port.answerBytesReceived();
+    const auto lineBytes = port.bytesSent() + radio.answerBytes();
     r.bound = port.arrivalTime(VirtualTime{0}, lineBytes) + kSettleBeforeHandshake;
     r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     return r;

@@ -1,5 +1,6 @@
 #include "cli/CliCommon.h"
 
+#include "factory/AdjustmentFile.h"
 #include "model/DataFile.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
@@ -13,11 +14,7 @@
 namespace rvnp4::cli {
 namespace {
 
-std::string PathText(const std::filesystem::path& path)
-{
-    const auto utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
+namespace fs = std::filesystem;
 
 std::optional<std::uint32_t> ParseBandLimit(std::string_view text, std::string_view which, std::string& error)
 {
@@ -36,7 +33,47 @@ std::optional<std::uint32_t> ParseBandLimit(std::string_view text, std::string_v
     return *hz;
 }
 
+// How an input record file is named in messages, and its one valid length.
+struct RecordFileKind {
+    std::string_view name;     // "data file"
+    std::string_view article;  // "a"
+    std::size_t size;
+};
+
+// Loads an input record file that must be exactly kind.size bytes long. `load` reads it (into the
+// caller's copies) and returns the FileResult. On failure the DataError outcome to end with.
+template <typename Load>
+std::optional<Outcome> LoadExactRecordFile(const fs::path& path, const RecordFileKind& kind, Load load)
+{
+    const std::string name(kind.name);
+    const std::string article(kind.article);
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return DataError("Cannot read " + name + " " + PathText(path) + ": no such file");
+    if (!fs::is_regular_file(status)) {
+        return DataError("Cannot read " + name + " " + PathText(path) + ": not a regular file");
+    }
+    const auto size = fs::file_size(path, ec);
+    if (ec) return DataError("Cannot read " + name + " " + PathText(path) + ": " + ec.message());
+    if (size != kind.size) {
+        return DataError("Not " + article + " " + name + ": " + PathText(path) + " is " + std::to_string(size) +
+                         " bytes long, " + article + " " + name + " is " + std::to_string(kind.size));
+    }
+    const FileResult result = load();
+    if (!result.ok) return DataError("Cannot read " + name + " " + result.error);
+    if (result.bytes != kind.size) {
+        return DataError("Cannot read " + name + " " + PathText(path) + ": it was cut short while reading");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::string PathText(const std::filesystem::path& path)
+{
+    const auto utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
 
 std::string_view StandardEndMessage(ExitCode code)
 {
@@ -78,6 +115,15 @@ int Finish(const Outcome& outcome)
 }
 
 void Note(std::string_view line) { std::cerr << line << '\n'; }
+
+std::vector<int> ChannelsInUse(const RadioConfig& cfg)
+{
+    std::vector<int> used;
+    for (int n = 1; n <= kChannelCount; ++n) {
+        if (IsChannelUsed(cfg, n)) used.push_back(n);
+    }
+    return used;
+}
 
 std::string CountText(std::size_t count, std::string_view noun)
 {
@@ -164,6 +210,13 @@ std::optional<BandWindow> ParseBandArg(std::string_view text, std::string& error
     return BandWindow{*minHz, *maxHz};
 }
 
+std::optional<BandWindow> BandOption(const ParsedArgs& parsed, std::string& error)
+{
+    const auto text = parsed.value("--band");
+    if (!text) return kDefaultBand;
+    return ParseBandArg(*text, error);
+}
+
 std::optional<std::string> Utf8ArgToGbk(std::string_view utf8, std::size_t maxBytes, std::string_view what,
                                         std::string& error)
 {
@@ -186,29 +239,25 @@ std::optional<std::string> Utf8ArgToGbk(std::string_view utf8, std::size_t maxBy
 
 std::optional<Outcome> LoadInputDataFile(const std::filesystem::path& path, RadioConfig& cfg, BandWindow& band)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        return DataError("Cannot read data file " + PathText(path) + ": no such file");
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return DataError("Cannot read data file " + PathText(path) + ": not a regular file");
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return DataError("Cannot read data file " + PathText(path) + ": " + ec.message());
-    if (size != kRadioConfigSize) {
-        return DataError("Not a data file: " + PathText(path) + " is " + std::to_string(size) +
-                         " bytes long, a data file is " + std::to_string(kRadioConfigSize));
-    }
     RadioConfig loaded = cfg;
     BandWindow loadedBand = band;
-    const FileResult result = LoadDataFile(path, loaded, loadedBand);
-    if (!result.ok) return DataError("Cannot read data file " + result.error);
-    if (result.bytes != kRadioConfigSize) {
-        return DataError("Cannot read data file " + PathText(path) + ": it was cut short while reading");
+    const RecordFileKind kind{"data file", "a", kRadioConfigSize};
+    if (auto failure = LoadExactRecordFile(path, kind, [&] { return LoadDataFile(path, loaded, loadedBand); })) {
+        return failure;
     }
     cfg = loaded;
     band = loadedBand;
+    return std::nullopt;
+}
+
+std::optional<Outcome> LoadInputAdjustmentFile(const std::filesystem::path& path, AdjustmentData& adj)
+{
+    AdjustmentData loaded = adj;
+    const RecordFileKind kind{"adjustment file", "an", kAdjustmentDataSize};
+    if (auto failure = LoadExactRecordFile(path, kind, [&] { return LoadAdjustmentFile(path, loaded); })) {
+        return failure;
+    }
+    adj = loaded;
     return std::nullopt;
 }
 
@@ -216,6 +265,13 @@ std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, Rad
 {
     const FileResult result = SaveDataFile(path, cfg, band);
     if (!result.ok) return CantCreate("Cannot write data file " + result.error);
+    return std::nullopt;
+}
+
+std::optional<Outcome> SaveOutputAdjustmentFile(const std::filesystem::path& path, const AdjustmentData& adj)
+{
+    const FileResult result = SaveAdjustmentFile(path, adj);
+    if (!result.ok) return CantCreate("Cannot write adjustment file " + result.error);
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 // lists the groups. Every command returns an Outcome; main prints the outcome's end message as
 // the last line of standard error and exits with its code.
 
+#include "factory/AdjustmentData.h"
 #include "model/RadioConfig.h"
 
 #include <cstddef>
@@ -85,10 +86,15 @@ struct ParsedArgs {
 std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
                                     std::size_t positionalCount, std::string& error);
 
+// A path as UTF-8 text, for messages.
+std::string PathText(const std::filesystem::path& path);
+
 // "MIN-MAX" in MHz, decimals allowed ("400-480", "136.5-174"). Both limits must be band limits
 // the band dialog accepts (136-174, 200-260, 320-520 MHz on the 5 kHz / 6.25 kHz raster) and
 // MIN below MAX; otherwise nullopt with a message naming the problem.
 std::optional<BandWindow> ParseBandArg(std::string_view text, std::string& error);
+// The --band option read by ParseBandArg; the default band 400-480 MHz when it is absent.
+std::optional<BandWindow> BandOption(const ParsedArgs& parsed, std::string& error);
 
 // A UTF-8 text argument as GBK of at most maxBytes (a Chinese character counts as 2). A text that
 // does not fit or holds a character GBK cannot represent is refused, never cut; `what` names the
@@ -106,6 +112,13 @@ std::optional<Outcome> LoadInputDataFile(const std::filesystem::path& path, Radi
 std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, RadioConfig& cfg,
                                           const BandWindow& band);
 
+// An adjustment file given as input: it must exist and be exactly one AdjustmentData long. On
+// failure the DataError outcome to end with.
+std::optional<Outcome> LoadInputAdjustmentFile(const std::filesystem::path& path, AdjustmentData& adj);
+
+// Saves an adjustment file; on failure the CantCreate outcome.
+std::optional<Outcome> SaveOutputAdjustmentFile(const std::filesystem::path& path, const AdjustmentData& adj);
+
 // A text input file, at most maxBytes long; on failure the DataError outcome.
 std::optional<Outcome> ReadInputText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
 
@@ -114,6 +127,9 @@ std::optional<Outcome> WriteOutputText(const std::filesystem::path& path, std::s
 
 // Writes a line to standard error (notes and progress; the end message goes through Finish).
 void Note(std::string_view line);
+
+// The numbers of the channels in use, in order.
+std::vector<int> ChannelsInUse(const RadioConfig& cfg);
 
 // "1 channel", "3 channels": a count with its noun, for notes.
 std::string CountText(std::size_t count, std::string_view noun);

@@ -230,15 +230,6 @@ std::string Pad(std::string text, std::size_t width)
     return text + ' ';
 }
 
-std::vector<int> ChannelsInUse(const RadioConfig& cfg)
-{
-    std::vector<int> used;
-    for (int n = 1; n <= kChannelCount; ++n) {
-        if (IsChannelUsed(cfg, n)) used.push_back(n);
-    }
-    return used;
-}
-
 // ---- show: text -------------------------------------------------------------------------------
 
 void ShowText(const std::string& path, const RadioConfig& cfg, const BandWindow& band, std::ostream& out)
@@ -416,17 +407,13 @@ Outcome RunNew(std::span<const std::string> args)
     if (!parsed) return UsageError(error);
     const auto out = parsed->value("--out");
     if (!out || out->empty()) return UsageError("new: --out FILE.Tvd is required");
-    BandWindow band = kDefaultBand;
-    if (const auto bandText = parsed->value("--band")) {
-        const auto parsedBand = ParseBandArg(*bandText, error);
-        if (!parsedBand) return UsageError(error);
-        band = *parsedBand;
-    }
+    const auto band = BandOption(*parsed, error);
+    if (!band) return UsageError(error);
 
     RadioConfig cfg{};
     ProgrammingTime lastProgrammed;
     ResetConfigToDefaults(cfg, lastProgrammed);
-    if (auto failure = SaveOutputDataFile(*out, cfg, band)) return *failure;
+    if (auto failure = SaveOutputDataFile(*out, cfg, *band)) return *failure;
     return Succeeded();
 }
 

@@ -40,8 +40,6 @@ public:
     // Sleeps for the duration (shorter when interrupted); no timer fires meanwhile.
     void wait(std::chrono::milliseconds duration) override;
 
-    bool isArmed(LinkTimer timer) const { return slot(timer).armed; }
-
     // Fires the due timers in time order (timers due together in the order they were armed),
     // sleeping in between, until `done` holds; `done` is checked before every timer.
     RunResult run(const std::function<bool()>& done);

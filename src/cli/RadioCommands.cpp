@@ -7,7 +7,6 @@
 #include "cli/RadioSession.h"
 
 #include "factory/AdjustmentBlock.h"
-#include "factory/AdjustmentFile.h"
 #include "link/PasswordBlock.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
@@ -29,12 +28,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kCustomerTextBytes = 12;
 constexpr std::size_t kSerialDigits = 8;
 constexpr std::size_t kCustomerBlockOffset = kPasswordBlockSize;  // in the dealer data: after the password block
-
-std::string PathText(const fs::path& path)
-{
-    const auto utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
 
 // ---- Output files ----------------------------------------------------------------------------
 
@@ -84,15 +77,27 @@ constexpr OptionSpec kPort{"--port"};
 constexpr OptionSpec kTrace{"--trace"};
 constexpr OptionSpec kPassword{"--password"};
 
-struct RadioArgs {
+// One radio command's run: its options, the port and trace file they name, and the report of
+// its transfer.
+struct RadioRun {
     ParsedArgs parsed;
     PortChoice port;
     std::optional<fs::path> trace;
+    TransferReport report;
+
+    // Runs the transfer on the port with the records in `state`: nothing after a success,
+    // otherwise the outcome to end the command with.
+    std::optional<Outcome> transfer(AppState& state, TransferKind kind, bool read,
+                                    std::span<const std::uint8_t> customerText = {})
+    {
+        const TransferRequest request{kind, read, customerText, parsed.has("--password")};
+        return RunTransfer(state, port, trace, request, report);
+    }
 };
 
 // Parses the command's options (--port and --trace among those the caller lists), checks that
 // each of `required` is given and resolves the port. nullopt with the usage error in `failure`.
-std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
+std::optional<RadioRun> ParseRadioArgs(std::span<const std::string> args, std::span<const OptionSpec> known,
                                         std::initializer_list<std::string_view> required, Outcome& failure)
 {
     std::string error;
@@ -119,7 +124,7 @@ std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::
             return std::nullopt;
         }
     }
-    RadioArgs out{std::move(*parsed), *port, std::nullopt};
+    RadioRun out{std::move(*parsed), *port, std::nullopt, {}};
     if (const auto trace = out.parsed.value("--trace")) {
         if (auto bad = CheckOutputPath(*trace, true)) {
             failure = *bad;
@@ -130,27 +135,27 @@ std::optional<RadioArgs> ParseRadioArgs(std::span<const std::string> args, std::
     return out;
 }
 
-// A transfer of a command that takes --password.
-TransferRequest Request(const RadioArgs& radio, TransferKind kind, bool read)
+// The records a radio command starts from: the File New defaults, with the adjustment defaults
+// of `band`.
+AppState NewState(const BandWindow& band = kDefaultBand)
 {
-    TransferRequest request{kind, read, {}};
-    request.passwordGiven = radio.parsed.has("--password");
-    return request;
+    AppState state;
+    state.band = band;
+    ResetAllToDefaults(state);
+    return state;
 }
 
-// A text option as GBK of at most maxBytes; nothing when the option is absent.
-bool TextOption(const ParsedArgs& parsed, std::string_view option, std::size_t maxBytes,
-                std::optional<std::string>& gbk, Outcome& failure)
+// A text option as GBK of at most maxBytes into `gbk`; nothing when the option is absent. On a
+// text that does not fit, the usage error.
+std::optional<Outcome> TextOption(const ParsedArgs& parsed, std::string_view option, std::size_t maxBytes,
+                                  std::optional<std::string>& gbk)
 {
     const auto value = parsed.value(option);
-    if (!value) return true;
+    if (!value) return std::nullopt;
     std::string error;
     gbk = Utf8ArgToGbk(*value, maxBytes, option, error);
-    if (!gbk) {
-        failure = UsageError(error);
-        return false;
-    }
-    return true;
+    if (!gbk) return UsageError(error);
+    return std::nullopt;
 }
 
 void StoreText(std::span<std::uint8_t> field, const std::string& gbk)
@@ -160,56 +165,15 @@ void StoreText(std::span<std::uint8_t> field, const std::string& gbk)
 }
 
 // --password, when given, becomes RadioPassword, the password the engine checks.
-bool ApplyPassword(const ParsedArgs& parsed, RadioConfig& cfg, Outcome& failure)
+std::optional<Outcome> ApplyPassword(const ParsedArgs& parsed, RadioConfig& cfg)
 {
     std::optional<std::string> password;
-    if (!TextOption(parsed, "--password", kMaxPasswordBytes, password, failure)) return false;
+    if (auto bad = TextOption(parsed, "--password", kMaxPasswordBytes, password)) return bad;
     if (password) StoreText(cfg.RadioPassword, *password);
-    return true;
-}
-
-std::optional<BandWindow> BandOption(const ParsedArgs& parsed, Outcome& failure)
-{
-    const auto text = parsed.value("--band");
-    if (!text) return kDefaultBand;
-    std::string error;
-    auto band = ParseBandArg(*text, error);
-    if (!band) failure = UsageError(error);
-    return band;
+    return std::nullopt;
 }
 
 // ---- Files -------------------------------------------------------------------------------------
-
-std::optional<Outcome> LoadInputAdjustmentFile(const fs::path& path, AdjustmentData& adj)
-{
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return DataError("Cannot read adjustment file " + PathText(path) + ": no such file");
-    if (!fs::is_regular_file(status)) {
-        return DataError("Cannot read adjustment file " + PathText(path) + ": not a regular file");
-    }
-    const auto size = fs::file_size(path, ec);
-    if (ec) return DataError("Cannot read adjustment file " + PathText(path) + ": " + ec.message());
-    if (size != kAdjustmentDataSize) {
-        return DataError("Not an adjustment file: " + PathText(path) + " is " + std::to_string(size) +
-                         " bytes long, an adjustment file is " + std::to_string(kAdjustmentDataSize));
-    }
-    AdjustmentData loaded = adj;
-    const FileResult result = LoadAdjustmentFile(path, loaded);
-    if (!result.ok) return DataError("Cannot read adjustment file " + result.error);
-    if (result.bytes != kAdjustmentDataSize) {
-        return DataError("Cannot read adjustment file " + PathText(path) + ": it was cut short while reading");
-    }
-    adj = loaded;
-    return std::nullopt;
-}
-
-std::optional<Outcome> SaveOutputAdjustmentFile(const fs::path& path, const AdjustmentData& adj)
-{
-    const FileResult result = SaveAdjustmentFile(path, adj);
-    if (!result.ok) return CantCreate("Cannot write adjustment file " + result.error);
-    return std::nullopt;
-}
 
 // A data file to be written to a radio: its band window must be one the radio takes, or every
 // channel would be fitted into a band that does not exist.
@@ -218,22 +182,10 @@ std::optional<Outcome> LoadDataFileForWrite(const fs::path& path, AppState& stat
     if (auto failure = LoadInputDataFile(path, state.config, state.band)) return failure;
     const BandWindow& band = state.band;
     if (band.BandMin >= band.BandMax || ValidateRadioBand(band.BandMin, band.BandMax) != band) {
-        return DataError("Not a valid data file: " + PathText(path) + " holds the band " + FormatFreqText(band.BandMin) +
-                         "-" + FormatFreqText(band.BandMax) + " MHz, which no radio covers");
+        return DataError("Not a valid data file: " + PathText(path) + " holds the band " + FormatBandText(band) +
+                         " MHz, which no radio covers");
     }
     return std::nullopt;
-}
-
-std::size_t UsedChannels(const RadioConfig& cfg)
-{
-    std::size_t n = 0;
-    for (int ch = 1; ch <= kChannelCount; ++ch) n += IsChannelUsed(cfg, ch) ? 1 : 0;
-    return n;
-}
-
-std::string BandText(const BandWindow& band)
-{
-    return FormatFreqText(band.BandMin) + "-" + FormatFreqText(band.BandMax) + " MHz";
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -246,20 +198,18 @@ Outcome RunRead(std::span<const std::string> args)
     if (!radio) return failure;
     const fs::path out = *radio->parsed.value("--out");
 
-    AppState state;
-    ResetAllToDefaults(state);
+    AppState state = NewState();
     if (const auto base = radio->parsed.value("--base")) {
         if (auto bad = LoadInputDataFile(*base, state.config, state.band)) return *bad;
     }
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
     if (auto bad = CheckOutputPath(out)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::Config, true);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
+    if (auto end = radio->transfer(state, TransferKind::Config, true)) return *end;
     if (auto bad = SaveOutputDataFile(out, state.config, state.band)) return *bad;
-    Note("Read " + CountText(UsedChannels(state.config), "channel") + ", band " + BandText(state.band) +
-         (report.oldDevice ? " (old-layout radio: channels 1..16 only)" : "") + ", into " + PathText(out) + ".");
+    Note("Read " + CountText(ChannelsInUse(state.config).size(), "channel") + ", band " + FormatBandText(state.band) +
+         " MHz" + (radio->report.oldDevice ? " (old-layout radio: channels 1..16 only)" : "") + ", into " +
+         PathText(out) + ".");
     return Succeeded();
 }
 
@@ -270,14 +220,12 @@ Outcome RunWrite(std::span<const std::string> args)
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in"}, failure);
     if (!radio) return failure;
 
-    AppState state;
-    ResetAllToDefaults(state);
+    AppState state = NewState();
     if (auto bad = LoadDataFileForWrite(*radio->parsed.value("--in"), state)) return *bad;
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::Config, false);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
+    if (auto end = radio->transfer(state, TransferKind::Config, false)) return *end;
+    const TransferReport& report = radio->report;
     if (report.oldDevice && report.channelsLeftOut > 0) {
         Note(CountText(static_cast<std::size_t>(report.channelsLeftOut), "channel") + " above 16 " +
              (report.channelsLeftOut == 1 ? "was" : "were") +
@@ -293,16 +241,13 @@ Outcome RunPasswordWrite(std::span<const std::string> args)
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--new"}, failure);
     if (!radio) return failure;
 
-    AppState state;
-    ResetAllToDefaults(state);
+    AppState state = NewState();
     std::optional<std::string> newPassword;
-    if (!TextOption(radio->parsed, "--new", kMaxPasswordBytes, newPassword, failure)) return failure;
+    if (auto bad = TextOption(radio->parsed, "--new", kMaxPasswordBytes, newPassword)) return *bad;
     StoreText(state.config.NewRadioPassword, *newPassword);
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::Password, false);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) return *end;
+    if (auto end = radio->transfer(state, TransferKind::Password, false)) return *end;
     Note(newPassword->empty() ? "The radio's password was removed."
                               : "The radio's new password is set: give it with --password from now on.");
     return Succeeded();
@@ -315,12 +260,8 @@ Outcome RunCustomerRead(std::span<const std::string> args)
     auto radio = ParseRadioArgs(args, kSpec, {"--port"}, failure);
     if (!radio) return failure;
 
-    AppState state;
-    ResetAllToDefaults(state);
-    TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::CustomerRead, true, {}}, report)) {
-        return *end;
-    }
+    AppState state = NewState();
+    if (auto end = radio->transfer(state, TransferKind::CustomerRead, true)) return *end;
 
     const auto block = std::span<const std::uint8_t, kPasswordBlockSize>(
         state.dealerData.data() + kCustomerBlockOffset, kPasswordBlockSize);
@@ -347,15 +288,11 @@ Outcome RunCustomerWrite(std::span<const std::string> args)
     if (!radio) return failure;
 
     std::optional<std::string> text;
-    if (!TextOption(radio->parsed, "--text", kCustomerTextBytes, text, failure)) return failure;
+    if (auto bad = TextOption(radio->parsed, "--text", kCustomerTextBytes, text)) return *bad;
 
-    AppState state;
-    ResetAllToDefaults(state);
+    AppState state = NewState();
     const auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
-    TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::CustomerWrite, false, bytes}, report)) {
-        return *end;
-    }
+    if (auto end = radio->transfer(state, TransferKind::CustomerWrite, false, bytes)) return *end;
     return Succeeded();
 }
 
@@ -365,21 +302,16 @@ Outcome RunAdjustRead(std::span<const std::string> args)
     Outcome failure;
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--out"}, failure);
     if (!radio) return failure;
-    const auto band = BandOption(radio->parsed, failure);
-    if (!band) return failure;
+    std::string error;
+    const auto band = BandOption(radio->parsed, error);
+    if (!band) return UsageError(error);
     const fs::path out = *radio->parsed.value("--out");
 
-    AppState state;
-    state.band = *band;
-    ResetAllToDefaults(state);  // the adjustment defaults of the band
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    AppState state = NewState(*band);  // the adjustment defaults of the band
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
     if (auto bad = CheckOutputPath(out)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::Adjustment, true);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
-        return *end;
-    }
+    if (auto end = radio->transfer(state, TransferKind::Adjustment, true)) return *end;
     if (auto bad = SaveOutputAdjustmentFile(out, state.adjustment)) return *bad;
     return Succeeded();
 }
@@ -390,20 +322,15 @@ Outcome RunAdjustWrite(std::span<const std::string> args)
     Outcome failure;
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in"}, failure);
     if (!radio) return failure;
-    const auto band = BandOption(radio->parsed, failure);
-    if (!band) return failure;
+    std::string error;
+    const auto band = BandOption(radio->parsed, error);
+    if (!band) return UsageError(error);
 
-    AppState state;
-    state.band = *band;
-    ResetAllToDefaults(state);
+    AppState state = NewState(*band);
     if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::Adjustment, false);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
-        return *end;
-    }
+    if (auto end = radio->transfer(state, TransferKind::Adjustment, false)) return *end;
     return Succeeded();
 }
 
@@ -414,17 +341,12 @@ Outcome RunAllWrite(std::span<const std::string> args)
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in", "--config"}, failure);
     if (!radio) return failure;
 
-    AppState state;
-    ResetAllToDefaults(state);
+    AppState state = NewState();
     if (auto bad = LoadDataFileForWrite(*radio->parsed.value("--config"), state)) return *bad;
     if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::AllWrite, false);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
-        return *end;
-    }
+    if (auto end = radio->transfer(state, TransferKind::AllWrite, false)) return *end;
     return Succeeded();
 }
 
@@ -469,10 +391,8 @@ Outcome RunStatus(std::span<const std::string> args)
         if (auto bad = CheckOutputPath(*out)) return *bad;
     }
 
-    AppState state;
-    ResetAllToDefaults(state);
-    TransferReport report;
-    if (auto end = RunTransfer(state, radio->port, radio->trace, {TransferKind::Status, true, {}}, report)) return *end;
+    AppState state = NewState();
+    if (auto end = radio->transfer(state, TransferKind::Status, true)) return *end;
     PrintStatus(state.adjustment);
     if (out) {
         if (auto bad = SaveOutputAdjustmentFile(*out, state.adjustment)) return *bad;
@@ -487,14 +407,9 @@ Outcome RunSerialRead(std::span<const std::string> args)
     auto radio = ParseRadioArgs(args, kSpec, {"--port"}, failure);
     if (!radio) return failure;
 
-    AppState state;
-    ResetAllToDefaults(state);
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::SerialNumber, true);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
-        return *end;
-    }
+    AppState state = NewState();
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
+    if (auto end = radio->transfer(state, TransferKind::SerialNumber, true)) return *end;
     const std::string sn = FieldText(state.config.SerialNumberText);
     if (sn.empty()) Note("The radio holds no serial number.");
     std::cout << sn << '\n';
@@ -514,17 +429,12 @@ Outcome RunSerialWrite(std::span<const std::string> args)
         return UsageError("--sn: a serial number is 1 to 8 decimal digits, not '" + sn + "'");
     }
 
-    AppState state;
-    ResetAllToDefaults(state);
-    if (!ApplyPassword(radio->parsed, state.config, failure)) return failure;
+    AppState state = NewState();
+    if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
     state.config.SerialNumberText.fill(0);
     std::copy(sn.begin(), sn.end(), state.config.SerialNumberText.begin());
 
-    TransferReport report;
-    const TransferRequest request = Request(*radio, TransferKind::SerialNumber, false);
-    if (auto end = RunTransfer(state, radio->port, radio->trace, request, report)) {
-        return *end;
-    }
+    if (auto end = radio->transfer(state, TransferKind::SerialNumber, false)) return *end;
     // As the serial-number dialog does after a write: the next unit's number.
     std::string next = sn;
     StepSerialNumber(next, true);

@@ -130,6 +130,27 @@ std::string PortList(const std::vector<std::uint8_t>& ports)
     return text;
 }
 
+// Port number n of the directory as a fixed port.
+PortChoice NumberedPort(const PortDirectory& directory, unsigned n)
+{
+    PortChoice choice;
+    choice.directory = directory;
+    choice.selectedPort = n;
+    choice.device = directory.devicePath(n);
+    choice.label = "port " + std::to_string(n) + " (" + choice.device + ")";
+    return choice;
+}
+
+// Opens and closes the device once; how the open went, with the port's own text in `detail`.
+PortOpenError OpenOnce(const std::string& device, std::string& detail)
+{
+    PosixSerialPort probe;
+    const PortOpenError error = probe.open(device);
+    probe.close();
+    detail = probe.lastError();
+    return error;
+}
+
 // Why a transfer ended with "Communication False", in words.
 std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& port, const AppState& state)
 {
@@ -137,17 +158,12 @@ std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& 
         // A device that is there but refused (no rights, held by another program) is the usual
         // reason on Linux, and the one the user can fix: name it.
         for (unsigned n = 1; n <= kMaxPortNumber; ++n) {
-            PortChoice fixed;
-            fixed.selectedPort = n;
-            fixed.device = port.directory.devicePath(n);
+            const PortChoice fixed = NumberedPort(port.directory, n);
             if (fixed.device.empty()) continue;
-            fixed.label = "port " + std::to_string(n) + " (" + fixed.device + ")";
-            PosixSerialPort probe;
-            const PortOpenError error = probe.open(fixed.device);
-            probe.close();
+            std::string detail;
+            const PortOpenError error = OpenOnce(fixed.device, detail);
             if (error == PortOpenError::PermissionDenied || error == PortOpenError::Busy) {
-                return "Automatic search: none of the ports 1..9 can be opened. " +
-                       PortOpenMessage(fixed, error, probe.lastError());
+                return "Automatic search: none of the ports 1..9 can be opened. " + PortOpenMessage(fixed, error, detail);
             }
         }
         return "Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or give "
@@ -183,11 +199,7 @@ std::optional<PortChoice> ParsePortArg(std::string_view text, const IniFile& con
         return choice;
     }
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '9') {
-        choice.directory = LoadPortDirectory(config);
-        choice.selectedPort = static_cast<unsigned>(text[0] - '0');
-        choice.device = choice.directory.devicePath(choice.selectedPort);
-        choice.label = "port " + std::string(text) + " (" + choice.device + ")";
-        return choice;
+        return NumberedPort(LoadPortDirectory(config), static_cast<unsigned>(text[0] - '0'));
     }
     if (text.find('/') != std::string_view::npos) {
         // The device is port 1; the other numbers lead nowhere, so that the engine's port scan
@@ -219,11 +231,10 @@ IniFile LoadCliConfig()
 
 std::optional<std::string> ProbePort(const PortChoice& port)
 {
-    PosixSerialPort probe;
-    const PortOpenError error = probe.open(port.device);
-    probe.close();
+    std::string detail;
+    const PortOpenError error = OpenOnce(port.device, detail);
     if (error == PortOpenError::None) return std::nullopt;
-    return PortOpenMessage(port, error, probe.lastError());
+    return PortOpenMessage(port, error, detail);
 }
 
 std::string PortOpenMessage(const PortChoice& port, PortOpenError error, const std::string& detail)
@@ -289,7 +300,6 @@ void LinkTrace::bytesLine(std::string_view direction, std::span<const std::uint8
 
 void LinkTrace::portOpened(unsigned port, std::string_view device)
 {
-    m_lastDevice = std::string(device);
     line("port " + std::to_string(port) + " opened: " + std::string(device));
 }
 
@@ -328,10 +338,7 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     std::ofstream traceStream;
     if (traceFile) {
         traceStream.open(*traceFile, std::ios::out | std::ios::trunc);
-        if (!traceStream) {
-            const auto utf8 = traceFile->u8string();
-            return CantCreate("Cannot write the trace file " + std::string(utf8.begin(), utf8.end()));
-        }
+        if (!traceStream) return CantCreate("Cannot write the trace file " + PathText(*traceFile));
     }
     LinkTrace trace(traceFile ? &traceStream : nullptr);
     trace.line("start: " + KindText(request) + " on " + port.label);

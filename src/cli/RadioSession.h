@@ -72,9 +72,7 @@ public:
 
     bool sawTimeOut() const { return m_timedOut; }
     LinkState stateAtTimeOut() const { return m_stateAtTimeOut; }
-    LinkState state() const { return m_state; }
     const std::string& lastNote() const { return m_lastNote; }
-    const std::string& lastDevice() const { return m_lastDevice; }
 
 private:
     void bytesLine(std::string_view direction, std::span<const std::uint8_t> bytes);
@@ -85,7 +83,6 @@ private:
     LinkState m_stateAtTimeOut = LinkState::Handshake;
     bool m_timedOut = false;
     std::string m_lastNote;
-    std::string m_lastDevice;
 };
 
 std::string_view LinkStateName(LinkState state);

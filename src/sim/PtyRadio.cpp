@@ -14,7 +14,6 @@
 namespace rvnp4 {
 namespace {
 
-constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 constexpr std::size_t kReadChunk = 4096;
 // Should the master ever report a hang-up although the simulator holds the slave, it backs off
 // this long instead of spinning on poll(2).
@@ -51,11 +50,7 @@ EchoCable::EchoCable(VirtualRadio& radio, CableLine line) : m_radio(radio), m_li
 
 CableTime EchoCable::lineTime(std::size_t count) const
 {
-    if (!m_line.paced || m_line.baud == 0) return CableTime{0};
-    // Whole bit count first, so that long requests do not accumulate rounding drift.
-    const auto bits = static_cast<std::int64_t>(count) * m_line.bitsPerByte;
-    const std::int64_t baud = m_line.baud;
-    return CableTime{(bits * kMicrosecondsPerSecond + baud - 1) / baud};
+    return LineTime(count, m_line.baud, m_line.bitsPerByte, m_line.paced);
 }
 
 void EchoCable::fromProgram(std::span<const std::uint8_t> bytes, CableTime now)

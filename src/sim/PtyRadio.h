@@ -10,6 +10,7 @@
 // once. PtyRadio owns the pseudo-terminal and moves bytes between it and the cable from a poll(2)
 // loop; whoever runs the simulator drives it with run() or, in tests, step by step with pump().
 
+#include "sim/LineTime.h"
 #include "sim/VirtualRadio.h"
 
 #include <chrono>
@@ -48,7 +49,6 @@ public:
     std::vector<std::uint8_t> takeDue(CableTime now);
     // The program has gone (closed the device): what was still owed to it is dropped.
     void dropQueued();
-    std::size_t queuedBytes() const { return m_queue.size(); }
 
     // The duration of `count` bytes on the line (zero when not paced).
     CableTime lineTime(std::size_t count) const;
@@ -90,7 +90,6 @@ public:
     bool run(int stopFd);
 
     const std::string& lastError() const { return m_lastError; }
-    EchoCable& cable() { return m_cable; }
 
 private:
     CableTime now() const;

@@ -5,8 +5,6 @@
 namespace rvnp4 {
 namespace {
 
-constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
-
 std::string OpenErrorText(PortOpenError e)
 {
     switch (e) {
@@ -44,18 +42,9 @@ void VirtualSerialPort::setUnplugged(const std::string& device, bool unplugged)
     if (unplugged && m_open && m_device == device) m_rx.clear();
 }
 
-std::chrono::microseconds VirtualSerialPort::byteTime() const
-{
-    return arrivalTime(VirtualTime{0}, 1);
-}
-
 VirtualTime VirtualSerialPort::arrivalTime(VirtualTime start, std::size_t count) const
 {
-    if (!m_line.paced || m_line.baud == 0) return start;
-    // Whole bit count first, so that long transfers do not accumulate rounding drift.
-    const auto bits = static_cast<std::int64_t>(count) * m_line.bitsPerByte;
-    const std::int64_t baud = m_line.baud;
-    return start + std::chrono::microseconds{(bits * kMicrosecondsPerSecond + baud - 1) / baud};
+    return start + LineTime(count, m_line.baud, m_line.bitsPerByte, m_line.paced);
 }
 
 PortOpenError VirtualSerialPort::open(const std::string& device)
@@ -189,7 +178,6 @@ void VirtualSerialPort::deliver(const InFlight& request, bool listening)
     const VirtualTime last = arrival(answer.size());
     for (std::size_t j = 0; j < answer.size(); ++j) enqueue(arrival(j + 1), answer[j]);
     m_radioTxFreeAt = last;
-    m_answerBytes += answer.size();
 }
 
 void VirtualSerialPort::enqueue(VirtualTime at, std::uint8_t byte)

@@ -11,6 +11,7 @@
 // time has come. In the non-paced mode every byte arrives at once.
 
 #include "link/SerialPort.h"
+#include "sim/LineTime.h"
 #include "sim/VirtualClock.h"
 #include "sim/VirtualRadio.h"
 
@@ -57,8 +58,6 @@ public:
     // when it is the open one, writes fail and no further byte arrives.
     void setUnplugged(const std::string& device, bool unplugged);
 
-    // The duration of one byte on the line (zero when not paced).
-    std::chrono::microseconds byteTime() const;
     // When the last of `count` bytes starting at `start` has arrived.
     VirtualTime arrivalTime(VirtualTime start, std::size_t count) const;
 
@@ -66,7 +65,6 @@ public:
     const std::vector<OpenAttempt>& openAttempts() const { return m_openAttempts; }
     const std::vector<WriteRecord>& writes() const { return m_writes; }
     std::size_t bytesSent() const { return m_bytesSent; }
-    std::size_t answerBytesReceived() const { return m_answerBytes; }
 
     // SerialPort
     PortOpenError open(const std::string& device) override;
@@ -128,7 +126,6 @@ private:
     std::vector<OpenAttempt> m_openAttempts;
     std::vector<WriteRecord> m_writes;
     std::size_t m_bytesSent = 0;
-    std::size_t m_answerBytes = 0;
     std::shared_ptr<bool> m_alive;  // line events scheduled on the clock check it
 };
 

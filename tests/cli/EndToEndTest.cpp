@@ -9,6 +9,7 @@
 #include "model/RadioConfig.h"
 
 #include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -122,20 +123,7 @@ public:
     ProgramRun run(std::vector<std::string> args) const
     {
         args.insert(args.begin(), m_exe.string());
-        const auto outPath = m_dir / "installed-stdout.txt";
-        const auto errPath = m_dir / "installed-stderr.txt";
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ProgramRun result;
-        {
-            Child child;
-            if (out >= 0 && err >= 0 && child.spawn(args, out, err)) result.status = child.wait(kRunBound);
-        }
-        if (out >= 0) ::close(out);
-        if (err >= 0) ::close(err);
-        result.out = ReadText(outPath);
-        result.err = ReadText(errPath);
-        return result;
+        return RunCollected(m_dir, "installed", args, kRunBound);
     }
 
     // Runs the program as the user nobody when the tests run as root (root is never refused a
@@ -420,14 +408,10 @@ TEST(EndToEnd, ASilentRadioTimesOutAndTheTraceMarksIt)
 {
     TempDir dir;
     // A pseudo-terminal with nobody behind it: the port opens, but no radio answers.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string device = ::ptsname(master);
+    const PseudoTerminal pty;
+    ASSERT_FALSE(pty.device().empty());
     const std::string trace = dir / "trace.txt";
-    const ProgramRun run = RunCli(dir, {"customer-read", "--port", device, "--trace", trace});
-    ::close(master);
+    const ProgramRun run = RunCli(dir, {"customer-read", "--port", pty.device(), "--trace", trace});
     ExpectEnd(run, 1, "Communication False");
     EXPECT_NE(run.err.find("No answer from the radio"), std::string::npos) << run.err;
     EXPECT_NE(ReadText(trace).find("TIME-OUT in state handshake"), std::string::npos);
@@ -507,11 +491,9 @@ TEST(EndToEnd, PortNumbersAndTheAutomaticSearchFollowTheConfigurationBesideThePr
 TEST(EndToEnd, APortRefusedForLackOfRightsSaysHowToFixIt)
 {
     TempDir dir;
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string device = ::ptsname(master);
+    const PseudoTerminal pty;
+    ASSERT_FALSE(pty.device().empty());
+    const std::string& device = pty.device();
     // Run as root, the program runs as nobody and only root may open the device; run by a user,
     // the device belongs to that user and takes its rights away from everyone.
     ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
@@ -521,15 +503,11 @@ TEST(EndToEnd, APortRefusedForLackOfRightsSaysHowToFixIt)
     for (const char* port : {"auto", "2", device.c_str()}) {
         SCOPED_TRACE(port);
         const auto run = cli.runUnprivileged({"serial-read", "--port", port});
-        if (!run) {
-            ::close(master);
-            GTEST_SKIP() << "cannot switch to an unprivileged user here";
-        }
+        if (!run) GTEST_SKIP() << "cannot switch to an unprivileged user here";
         ExpectEnd(*run, 1, "Communication False");
         EXPECT_NE(run->err.find("permission denied"), std::string::npos) << run->err;
         EXPECT_NE(run->err.find("dialout"), std::string::npos) << run->err;
     }
-    ::close(master);
 }
 
 TEST(EndToEnd, TheSimulatorRefusesAMemoryFileItCannotUse)

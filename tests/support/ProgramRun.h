@@ -116,16 +116,16 @@ struct ProgramRun {
     }
 };
 
-// Runs a built program with the arguments and collects its output in files of `dir`. The CLI
-// ends a silent transfer by itself after 5 s; the bound is generous for a loaded machine.
-inline ProgramRun RunProgram(const TempDir& dir, const std::string& program, std::vector<std::string> args,
-                             std::chrono::milliseconds bound = std::chrono::seconds(120))
+// Runs `argv` (argv[0] the program's path) and collects its output in the files
+// `stem`-stdout.txt and `stem`-stderr.txt of `dir`. The CLI ends a silent transfer by itself
+// after 5 s; the bound is generous for a loaded machine.
+inline ProgramRun RunCollected(const TempDir& dir, const std::string& stem, const std::vector<std::string>& args,
+                               std::chrono::milliseconds bound = std::chrono::seconds(120))
 {
-    const auto outPath = dir / (program + "-stdout.txt");
-    const auto errPath = dir / (program + "-stderr.txt");
+    const auto outPath = dir / (stem + "-stdout.txt");
+    const auto errPath = dir / (stem + "-stderr.txt");
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    args.insert(args.begin(), Program(program));
     ProgramRun run;
     {
         Child child;
@@ -136,6 +136,14 @@ inline ProgramRun RunProgram(const TempDir& dir, const std::string& program, std
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
+}
+
+// Runs a built program with the arguments, its output collected in files of `dir`.
+inline ProgramRun RunProgram(const TempDir& dir, const std::string& program, std::vector<std::string> args,
+                             std::chrono::milliseconds bound = std::chrono::seconds(120))
+{
+    args.insert(args.begin(), Program(program));
+    return RunCollected(dir, program, args, bound);
 }
 
 inline ProgramRun RunCli(const TempDir& dir, std::vector<std::string> args)
