@@ -10,15 +10,13 @@
 #include "link/PasswordBlock.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/RecordFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <system_error>
 
-#include <unistd.h>
 
 namespace rvnp4::cli {
 namespace {
@@ -38,36 +36,7 @@ constexpr std::size_t kCustomerBlockOffset = kPasswordBlockSize;  // in the deal
 // passes when `streamOk`.
 std::optional<Outcome> CheckOutputPath(const fs::path& path, bool streamOk = false)
 {
-    std::error_code ec;
-    fs::path target = path;
-    // Saving replaces the file a symbolic link names, so that file's folder is the one to check.
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path real = fs::weakly_canonical(path, ec);
-        if (!ec) target = real;
-    }
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::is_directory(status)) return CantCreate("Cannot write " + PathText(path) + ": it is a folder");
-    if (fs::exists(status)) {
-        if (!fs::is_regular_file(status)) {
-            if (streamOk) return std::nullopt;
-            return CantCreate("Cannot write " + PathText(path) + ": not a regular file");
-        }
-        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none || ::access(target.c_str(), W_OK) != 0) {
-            return CantCreate("Cannot write " + PathText(path) + ": the file is read-only");
-        }
-    }
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) {
-        return CantCreate("Cannot write " + PathText(path) + ": the folder " + PathText(parent) + " does not exist");
-    }
-    std::string probe = (parent / ".rvnp4-cli-XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) {
-        return CantCreate("Cannot write " + PathText(path) + ": no file can be created in the folder " +
-                          PathText(parent) + " (" + std::generic_category().message(errno) + ")");
-    }
-    ::close(fd);
-    ::unlink(probe.c_str());
+    if (const auto reason = CheckSaveTarget(path, streamOk)) return CantCreate("Cannot write " + PathText(path) + ": " + *reason);
     return std::nullopt;
 }
 

@@ -67,6 +67,22 @@ FileResult Failure(const fs::path& path, const std::string& what)
 
 std::string ErrnoText(int err) { return err != 0 ? std::generic_category().message(err) : "unknown error"; }
 
+// The file a save to `path` replaces: the one a symbolic link names, not the link itself.
+fs::path SaveTarget(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (!ec) return real;
+    }
+    return path;
+}
+
+bool IsReadOnly(const fs::path& target, const fs::file_status& status)
+{
+    return (status.permissions() & fs::perms::owner_write) == fs::perms::none || !MayWrite(target);
+}
+
 // A name beside the target that no other file has: "<name>.XXXXXX" with six random characters.
 fs::path TemporaryName(const fs::path& target, std::random_device& source)
 {
@@ -105,19 +121,12 @@ FileResult LoadRecordFile(const fs::path& path, std::span<std::uint8_t> record)
 FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     std::error_code ec;
-    fs::path target = path;
-    // Replace the file a symbolic link names, not the link itself.
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path real = fs::weakly_canonical(path, ec);
-        if (!ec) target = real;
-    }
-
+    const fs::path target = SaveTarget(path);
     const fs::file_status status = fs::status(target, ec);
     const bool exists = fs::exists(status);
     if (fs::is_directory(status)) return Failure(path, "is a directory");
     if (exists && !fs::is_regular_file(status)) return Failure(path, "is not a regular file");
-    if (exists && ((status.permissions() & fs::perms::owner_write) == fs::perms::none || !MayWrite(target)))
-        return Failure(path, "is read-only");
+    if (exists && IsReadOnly(target, status)) return Failure(path, "is read-only");
 
     std::random_device source;
     fs::path temporary;
@@ -157,6 +166,34 @@ FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> by
     result.ok = true;
     result.bytes = bytes.size();
     return result;
+}
+
+std::optional<std::string> CheckSaveTarget(const fs::path& path, bool acceptStreams)
+{
+    std::error_code ec;
+    const fs::path target = SaveTarget(path);
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) return "it is a folder";
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            if (acceptStreams) return std::nullopt;
+            return "not a regular file";
+        }
+        if (IsReadOnly(target, status)) return "the file is read-only";
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder " + PathText(folder) + " does not exist";
+
+    // Whether a file can be created there is only known by creating one.
+    std::random_device source;
+    const fs::path probe = TemporaryName(folder / ".rvnp4", source);
+    const int fd = CreateExclusive(probe);
+    if (fd < 0) {
+        return "no file can be created in the folder " + PathText(folder) + " (" + ErrnoText(errno) + ")";
+    }
+    CloseFile(fd);
+    fs::remove(probe, ec);
+    return std::nullopt;
 }
 
 }  // namespace rvnp4

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,5 +31,12 @@ FileResult LoadRecordFile(const std::filesystem::path& path, std::span<std::uint
 // or a directory at the path is refused. On failure the previous file, if any, is unchanged and
 // no temporary file is left behind.
 FileResult SaveRecordFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Why a file could not be saved at `path`, found before any work that would be lost with it (a
+// radio transfer, a simulator session): the target (through a symbolic link) is a folder, is not
+// a regular file (accepted when `acceptStreams`, for /dev/stderr and the like), is read-only, or
+// lies in a folder that is missing or where no file can be created. Nothing when a save can be
+// tried. The reason does not name the path; the caller's message does.
+std::optional<std::string> CheckSaveTarget(const std::filesystem::path& path, bool acceptStreams = false);
 
 }  // namespace rvnp4

@@ -179,36 +179,14 @@ bool LoadMemory(const fs::path& path, VirtualRadio& radio)
     return true;
 }
 
-// The memory is saved only when the simulator stops, through a new file beside the memory file:
-// a folder that cannot take one is refused at the start, not after a session whose writes would
-// then be lost. A short-lived probe file shows it, whatever the reason (rights, a read-only file
-// system, a missing folder).
+// The memory is saved only when the simulator stops: a place that cannot take the file is refused
+// at the start, not after a session whose writes would then be lost.
 bool CanSaveMemory(const fs::path& path)
 {
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path real = fs::weakly_canonical(path, ec);
-        if (!ec) target = real;
-    }
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) &&
-        ((status.permissions() & fs::perms::owner_write) == fs::perms::none || ::access(target.c_str(), W_OK) != 0)) {
-        std::cerr << "rvnp4-sim: the radio memory could not be saved in " << path.string() << ": it is read-only\n";
-        return false;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string probe = (folder / ".rvnp4-sim-XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) {
-        std::cerr << "rvnp4-sim: the radio memory could not be saved in " << path.string() << ": no file can be "
-                  << "created in the folder " << folder.string() << " (" << std::generic_category().message(errno)
-                  << ")\n";
-        return false;
-    }
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+    const auto reason = CheckSaveTarget(path);
+    if (!reason) return true;
+    std::cerr << "rvnp4-sim: the radio memory could not be saved in " << path.string() << ": " << *reason << "\n";
+    return false;
 }
 
 // Points the link at the device. An old link (from a simulator that was killed) is replaced;

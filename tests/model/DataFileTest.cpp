@@ -1,4 +1,5 @@
 #include "model/DataFile.h"
+#include "model/RecordFile.h"
 
 #include "support/TempDir.h"
 
@@ -218,6 +219,40 @@ TEST(DataFile, SaveThroughASymbolicLinkReplacesTheFileItNames)
     ASSERT_TRUE(SaveDataFile(dir / "link.Tvd", cfg, BandWindow{}).ok);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "link.Tvd")));
     EXPECT_EQ(ReadAll(dir / "real.Tvd"), Snapshot(cfg));
+}
+
+// The check made before work that a failed save would waste: it finds the same faults as the save
+// itself, leaves nothing behind, and lets a stream such as /dev/null through only when asked to.
+TEST(DataFile, SaveTargetIsCheckedBeforeTheWorkThatWouldBeLost)
+{
+    TempDir dir;
+    WriteAll(dir / "existing.Tvd", {1, 2, 3});
+    const struct {
+        const char* name;
+        std::filesystem::path path;
+        bool acceptStreams;
+        const char* reasonStart;  // nullptr: a save can be tried
+    } cases[] = {
+        {"new file", dir / "new.Tvd", false, nullptr},
+        {"existing file", dir / "existing.Tvd", false, nullptr},
+        {"a folder", dir.path(), false, "it is a folder"},
+        {"missing folder", dir / "missing" / "x.Tvd", false, "the folder "},
+        {"a device", "/dev/null", false, "not a regular file"},
+        {"a device as a stream", "/dev/null", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reason = CheckSaveTarget(c.path, c.acceptStreams);
+        if (c.reasonStart == nullptr) {
+            EXPECT_FALSE(reason.has_value()) << *reason;
+        } else {
+            ASSERT_TRUE(reason.has_value());
+            EXPECT_EQ(reason->rfind(c.reasonStart, 0), 0U) << *reason;
+        }
+    }
+    auto entries = dir.entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, std::vector<std::string>{"existing.Tvd"}) << "the probe file must not stay";
 }
 
 }  // namespace
