@@ -505,6 +505,14 @@ void TransferEngine::evaluatePasswordArea()
 {
     const std::size_t e = m_echoLength;
     if (m_rxCount < e + kReadAnswerLength) return;
+    // As in the data stage: taken once the line is quiet, and only at its exact length. A longer
+    // answer carries a noise byte and would shift the password block, turning a radio without a
+    // password into a "Password Error"; it is asked for again at the next transmit tick.
+    if (m_bytesThisPoll > 0) {
+        m_nextPoll = kQuietConfirm;
+        return;
+    }
+    if (m_rxCount != e + kReadAnswerLength) return;
     const auto answer = std::span<const std::uint8_t>(m_rx).subspan(e, kReadAnswerLength);
     m_rxCount = 0;
     if (answer[0] != kWriteCommand) {

@@ -418,8 +418,8 @@ std::size_t AnswerLength(const std::vector<std::uint8_t>& request, bool afterIde
     return 0;
 }
 
-// A block read answer is taken only after one short look that finds the line quiet; every other
-// answer is taken at the first poll that sees it.
+// A block read answer (password area or data) is taken only after one short look that finds the
+// line quiet; every other answer is taken at the first poll that sees it.
 TEST(TransferEngineLink, nextRequestLeavesWithinOnePollOfTheAnswer)
 {
     struct Case {
@@ -445,8 +445,7 @@ TEST(TransferEngineLink, nextRequestLeavesWithinOnePollOfTheAnswer)
             const bool afterIdentify = i > 0 && writes[i - 1].bytes == std::vector<std::uint8_t>{0x02};
             const std::size_t lineBytes = request.size() + AnswerLength(request, afterIdentify);
             const auto answerIn = rig.port.arrivalTime(writes[i].at, lineBytes);
-            const bool passwordArea = request.size() == 4 && request[1] == 0x41 && (request[2] == 0xD0 || request[2] == 0xE0);
-            const bool blockRead = request.size() == 4 && request[0] == 'R' && !passwordArea;
+            const bool blockRead = request.size() == 4 && request[0] == 'R';
             const auto allowed = blockRead ? kPollInterval + kQuietConfirm : std::chrono::milliseconds(kPollInterval);
             EXPECT_LE(writes[i + 1].at - answerIn, allowed) << "request " << i;
         }

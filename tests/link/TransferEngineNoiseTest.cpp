@@ -211,6 +211,8 @@ TEST(TransferEngineNoise, noisyLineEndsOnceAndNeverHalfChangesTheRecords)
                 if (!same) ++wrong;
             }
             wrongSuccesses += wrong;
+            // The radio has no password: noise must never read as a wrong one.
+            EXPECT_EQ(count(TransferOutcome::PasswordError), 0) << perMille << " per mille";
             std::printf("[  noise   ] %-30s %3u/1000: %2d SUCCESS (%d with wrong data), %2d Communication False, "
                         "%d Password Error, %d old version\n",
                         tc.name, perMille, count(TransferOutcome::Success), wrong,
