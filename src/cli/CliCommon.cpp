@@ -1,6 +1,7 @@
 #include "cli/CliCommon.h"
 
 #include "factory/AdjustmentFile.h"
+#include "link/TransferKind.h"
 #include "model/DataFile.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
@@ -78,16 +79,11 @@ std::string PathText(const std::filesystem::path& path)
 std::string_view StandardEndMessage(ExitCode code)
 {
     switch (code) {
-    case ExitCode::Success:
-        return "SUCCESS";
-    case ExitCode::CommunicationFalse:
-        return "Communication False";
-    case ExitCode::PasswordError:
-        return "Password Error";
-    case ExitCode::DeviceOldVersion:
-        return "Device is old version";
-    default:
-        return {};
+    case ExitCode::Success: return OutcomeText(TransferOutcome::Success);
+    case ExitCode::CommunicationFalse: return OutcomeText(TransferOutcome::CommunicationFalse);
+    case ExitCode::PasswordError: return OutcomeText(TransferOutcome::PasswordError);
+    case ExitCode::DeviceOldVersion: return OutcomeText(TransferOutcome::OldVersion);
+    default: return {};
     }
 }
 

@@ -61,7 +61,6 @@ public:
     // When the last of `count` bytes starting at `start` has arrived.
     VirtualTime arrivalTime(VirtualTime start, std::size_t count) const;
 
-    const std::string& openDevice() const { return m_device; }
     const std::vector<OpenAttempt>& openAttempts() const { return m_openAttempts; }
     const std::vector<WriteRecord>& writes() const { return m_writes; }
     std::size_t bytesSent() const { return m_bytesSent; }
