@@ -251,10 +251,10 @@ void ShowText(const std::string& path, const RadioConfig& cfg, const BandWindow&
             anyNonstandard = anyNonstandard || rxTone.ends_with('*') || txTone.ends_with('*');
             out << Pad((n < 10 ? "0" : "") + std::to_string(n), 4) << Pad(FormatFreqText(ch.rxFreq.get()), 10)
                 << Pad(FormatFreqText(ch.txFreq.get()), 10) << Pad(rxTone, 7) << Pad(txTone, 7)
-                << Pad((ch.optionB & kOptBHighPower) != 0 ? "High" : "Low", 5)
-                << Pad((ch.optionB & kOptBWide) != 0 ? "Wide" : "Narrow", 9)
-                << Pad((ch.optionB & kOptBScanAdd) != 0 ? "ADD" : "DEL", 4)
-                << Pad((ch.optionA & kOptABusyLockMask) != 0 ? "CAT" : "OFF", 9) << DisplayNameUtf8(ch.name)
+                << Pad(ch.isHighPower() ? "High" : "Low", 5)
+                << Pad(ch.isWide() ? "Wide" : "Narrow", 9)
+                << Pad(ch.isScanAdd() ? "ADD" : "DEL", 4)
+                << Pad(ch.busyLock() ? "CAT" : "OFF", 9) << DisplayNameUtf8(ch.name)
                 << "\n";
         }
         if (anyNonstandard) out << "* Nonstandard value\n";
@@ -330,12 +330,12 @@ std::string ShowJson(const std::string& path, const RadioConfig& cfg, const Band
         json.member("txHz", ch.txFreq.get());
         JsonTone(json, "rxTone", ch.rxToneType, ch.rxToneCode.get());
         JsonTone(json, "txTone", ch.txToneType, ch.txToneCode.get());
-        json.member("power", (ch.optionB & kOptBHighPower) != 0 ? "high" : "low");
-        json.member("bandwidth", (ch.optionB & kOptBWide) != 0 ? "wide" : "narrow");
-        json.member("scanAdd", (ch.optionB & kOptBScanAdd) != 0);
-        json.member("busyLock", (ch.optionA & kOptABusyLockMask) != 0);
-        json.member("squelchMode", ch.optionA & kOptASquelchModeMask);
-        json.member("dtmf", (ch.optionB & kOptBDtmf) != 0);
+        json.member("power", ch.isHighPower() ? "high" : "low");
+        json.member("bandwidth", ch.isWide() ? "wide" : "narrow");
+        json.member("scanAdd", ch.isScanAdd());
+        json.member("busyLock", ch.busyLock());
+        json.member("squelchMode", static_cast<unsigned>(ch.squelchMode()));
+        json.member("dtmf", ch.hasDtmf());
         json.member("name", DisplayNameUtf8(ch.name));
         json.endObject();
     }

@@ -310,11 +310,6 @@ std::optional<std::uint16_t> parseDcs(std::string_view s)
     return static_cast<std::uint16_t>(kDcsBase + octal);
 }
 
-bool toneIsOn(std::uint8_t type, std::uint16_t code)
-{
-    return type >= kToneCtcss && type <= kToneDcsInverted && code != 0 && code != kToneCodeNone;
-}
-
 // One imported row, or why it was skipped.
 struct RowResult {
     std::optional<std::string> skipReason;
@@ -597,7 +592,7 @@ ChannelRecord buildChannel(const ChannelRecord& base, bool baseUsed, const RowRe
 {
     ChannelRecord ch = base;
     if (!baseUsed) InitNewChannel(ch, r.rxHz);
-    const bool rxToneWasOn = baseUsed && toneIsOn(base.rxToneType, base.rxToneCode.get());
+    const bool rxToneWasOn = baseUsed && base.rxToneOn();
 
     ch.rxFreq.set(r.rxHz);
     ch.txFreq.set(r.txHz);
@@ -606,23 +601,18 @@ ChannelRecord buildChannel(const ChannelRecord& base, bool baseUsed, const RowRe
     ch.rxToneCode.set(rxToneOn ? r.rxTone.code : 0);
     ch.txToneType = r.txTone.type;
     ch.txToneCode.set(r.txTone.type != kToneOff ? r.txTone.code : 0);
-
-    auto setBit = [&](std::uint8_t mask, bool on) {
-        ch.optionB = on ? static_cast<std::uint8_t>(ch.optionB | mask) : static_cast<std::uint8_t>(ch.optionB & ~mask);
-    };
-    setBit(kOptBWide, r.wide);
-    setBit(kOptBHighPower, r.highPower);
-    setBit(kOptBScanAdd, r.scanAdd);
+    ch.setWide(r.wide);
+    ch.setHighPower(r.highPower);
+    ch.setScanAdd(r.scanAdd);
 
     // The squelch mode follows the RX tone the way the channel editor's tone column sets it.
-    const std::uint8_t squelch = ch.optionA & kOptASquelchModeMask;
-    std::uint8_t newSquelch = squelch;
-    if (!rxToneWasOn && rxToneOn && squelch == 0) {
-        newSquelch = 2;  // CTC/DCS
+    const SquelchMode squelch = ch.squelchMode();
+    if (!rxToneWasOn && rxToneOn && squelch == SquelchMode::Carrier) {
+        ch.setSquelchMode(SquelchMode::CtcDcs);
     } else if (rxToneWasOn && !rxToneOn) {
-        newSquelch = ((ch.optionB & kOptBDtmf) != 0 && (squelch == 3 || squelch == 4)) ? 1 : 0;
+        const bool dtmfKept = ch.hasDtmf() && (squelch == SquelchMode::DtmfAndCtcDcs || squelch == SquelchMode::DtmfOrCtcDcs);
+        ch.setSquelchMode(dtmfKept ? SquelchMode::Dtmf : SquelchMode::Carrier);
     }
-    ch.optionA = static_cast<std::uint8_t>((ch.optionA & ~kOptASquelchModeMask) | newSquelch);
 
     ch.name.fill(0);
     std::copy(r.nameGbk.begin(), r.nameGbk.end(), ch.name.begin());
@@ -640,8 +630,8 @@ std::array<std::string, 7> toneColumns(const ChannelRecord& ch)
     const std::uint8_t rxType = ch.rxToneType;
     const std::uint16_t txCode = ch.txToneCode.get();
     const std::uint16_t rxCode = ch.rxToneCode.get();
-    const bool txOn = toneIsOn(txType, txCode);
-    const bool rxOn = toneIsOn(rxType, rxCode);
+    const bool txOn = ch.txToneOn();
+    const bool rxOn = ch.rxToneOn();
     const bool txCtcss = txOn && txType == kToneCtcss;
     const bool rxCtcss = rxOn && rxType == kToneCtcss;
     const bool txDcs = txOn && !txCtcss;
@@ -755,10 +745,10 @@ std::string ExportChirpCsv(const RadioConfig& cfg)
             duplex,
             mhzText(offset),
             tones[0], tones[1], tones[2], tones[3], tones[4], tones[5], tones[6],
-            (ch.optionB & kOptBWide) != 0 ? "FM" : "NFM",
+            ch.isWide() ? "FM" : "NFM",
             needs6k25 ? "6.25" : "5.00",
-            (ch.optionB & kOptBScanAdd) != 0 ? "" : "S",
-            (ch.optionB & kOptBHighPower) != 0 ? "High" : "Low",
+            ch.isScanAdd() ? "" : "S",
+            ch.isHighPower() ? "High" : "Low",
             "", "", "", "", ""};
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) out += ',';

@@ -20,7 +20,37 @@ inline constexpr int kAddrBookEntryCount = 16;  // address-book entries are numb
 // Tone types of a channel's RX or TX tone.
 enum ToneType : std::uint8_t { kToneOff = 0, kToneCtcss = 1, kToneDcsNormal = 2, kToneDcsInverted = 3 };
 
-// One channel (72 bytes). Fields of a channel whose use bit is clear are meaningless.
+// Option byte A / B bit fields.
+inline constexpr std::uint8_t kOptASquelchModeMask = 0x07;
+inline constexpr std::uint8_t kOptABusyLockMask = 0x18;  // bits 3-4: 0 off, 2 (0x10) carrier
+inline constexpr unsigned kOptABusyLockShift = 3;
+inline constexpr std::uint8_t kBusyLockCarrier = 2;      // the busy-lock mode the editor writes for "CAT"
+inline constexpr std::uint8_t kOptBDtmf = 0x08;
+inline constexpr std::uint8_t kOptBWide = 0x10;
+inline constexpr std::uint8_t kOptBHighPower = 0x20;
+inline constexpr std::uint8_t kOptBScanAdd = 0x80;
+// A channel that comes into use by typing its RX frequency: scan add, high power, wide.
+inline constexpr std::uint8_t kNewChannelOptionB = 0xB0;
+
+// The squelch modes of a channel (option byte A bits 0-2) and of the radio-wide squelch mode
+// setting. A stored value of 5..7 is carried as it is.
+enum class SquelchMode : std::uint8_t {
+    Carrier = 0,
+    Dtmf = 1,
+    CtcDcs = 2,
+    DtmfAndCtcDcs = 3,
+    DtmfOrCtcDcs = 4,
+};
+
+// Whether a stored tone is on: a CTCSS or DCS type with a code other than 0 and -1 (0xFFFF),
+// the two codes that mean "no tone" whatever the type.
+constexpr bool IsToneOn(std::uint8_t type, std::uint16_t code)
+{
+    return type >= kToneCtcss && type <= kToneDcsInverted && code != 0 && code != 0xFFFF;
+}
+
+// One channel (72 bytes). Fields of a channel whose use bit is clear are meaningless. The option
+// bits are read and written through the accessors, so that no caller repeats a mask.
 struct ChannelRecord {
     LeU32 rxFreq;                          // 0: Hz
     std::array<std::uint8_t, 10> reserved4;
@@ -37,17 +67,45 @@ struct ChannelRecord {
     std::array<std::uint8_t, 2> optionCD;  // 59: carried unchanged; the old radio layout stores them
     std::array<std::uint8_t, 6> name;      // 61: data file only, never sent to the radio
     std::array<std::uint8_t, 5> reserved67;
-};
 
-// Option byte A / B bit fields.
-inline constexpr std::uint8_t kOptASquelchModeMask = 0x07;
-inline constexpr std::uint8_t kOptABusyLockMask = 0x18;  // bits 3-4: 0 off, 2 (0x10) carrier
-inline constexpr std::uint8_t kOptBDtmf = 0x08;
-inline constexpr std::uint8_t kOptBWide = 0x10;
-inline constexpr std::uint8_t kOptBHighPower = 0x20;
-inline constexpr std::uint8_t kOptBScanAdd = 0x80;
-// A channel that comes into use by typing its RX frequency: scan add, high power, wide.
-inline constexpr std::uint8_t kNewChannelOptionB = 0xB0;
+    constexpr bool isHighPower() const { return (optionB & kOptBHighPower) != 0; }
+    constexpr void setHighPower(bool on) { setOptionB(kOptBHighPower, on); }
+    constexpr bool isWide() const { return (optionB & kOptBWide) != 0; }
+    constexpr void setWide(bool on) { setOptionB(kOptBWide, on); }
+    constexpr bool isScanAdd() const { return (optionB & kOptBScanAdd) != 0; }
+    constexpr void setScanAdd(bool on) { setOptionB(kOptBScanAdd, on); }
+    constexpr bool hasDtmf() const { return (optionB & kOptBDtmf) != 0; }
+    constexpr void setDtmf(bool on) { setOptionB(kOptBDtmf, on); }
+
+    // The 2-bit busy-lock mode: 0 off, 2 carrier; any non-zero mode locks on a busy channel.
+    constexpr std::uint8_t busyLockMode() const
+    {
+        return static_cast<std::uint8_t>((optionA & kOptABusyLockMask) >> kOptABusyLockShift);
+    }
+    constexpr bool busyLock() const { return busyLockMode() != 0; }
+    // Writes mode 2 (carrier) or 0.
+    constexpr void setBusyLock(bool on)
+    {
+        optionA = static_cast<std::uint8_t>((optionA & ~kOptABusyLockMask) |
+                                            ((on ? kBusyLockCarrier : 0U) << kOptABusyLockShift));
+    }
+
+    constexpr SquelchMode squelchMode() const { return static_cast<SquelchMode>(optionA & kOptASquelchModeMask); }
+    constexpr void setSquelchMode(SquelchMode mode)
+    {
+        optionA = static_cast<std::uint8_t>((optionA & ~kOptASquelchModeMask) |
+                                            (static_cast<std::uint8_t>(mode) & kOptASquelchModeMask));
+    }
+
+    constexpr bool rxToneOn() const { return IsToneOn(rxToneType, rxToneCode.get()); }
+    constexpr bool txToneOn() const { return IsToneOn(txToneType, txToneCode.get()); }
+
+private:
+    constexpr void setOptionB(std::uint8_t mask, bool on)
+    {
+        optionB = on ? static_cast<std::uint8_t>(optionB | mask) : static_cast<std::uint8_t>(optionB & ~mask);
+    }
+};
 
 // DTMF digit codes: "0"-"9" -> 0-9, "A"-"D" -> 10-13, "*" -> 14, "#" -> 15.
 struct DtmfCode {
