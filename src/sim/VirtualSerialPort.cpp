@@ -131,17 +131,22 @@ bool VirtualSerialPort::write(std::span<const std::uint8_t> bytes)
     }
     if (bytes.empty()) return true;
 
+    LineDisturbance disturbance = m_script ? m_script(m_writes.size()) : LineDisturbance{};
     const VirtualTime start = std::max(m_clock.now(), m_txFreeAt);
-    for (std::size_t i = 0; i < bytes.size(); ++i) enqueue(arrivalTime(start, i + 1), bytes[i]);
+    // Echoes that land together with the answer are queued when the answer is known.
+    const bool echoNow = disturbance.fault != LineFault::Nothing && disturbance.fault != LineFault::AllAtOnce;
+    for (std::size_t i = 0; echoNow && i < bytes.size(); ++i) enqueue(arrivalTime(start, i + 1), bytes[i]);
     const VirtualTime end = arrivalTime(start, bytes.size());
     m_txFreeAt = end;
     m_bytesSent += bytes.size();
     m_writes.push_back({m_device, m_clock.now(), {bytes.begin(), bytes.end()}});
+    if (disturbance.fault == LineFault::Nothing) return true;
 
     // The radio takes the request when its last byte is in. The event holds only a weak link to
     // the port, so a clock that outlives the port never calls into a destroyed one.
     const std::uint64_t id = m_nextRequestId++;
-    m_inFlight.push_back({id, m_session, m_device, start, end, {bytes.begin(), bytes.end()}});
+    m_inFlight.push_back(
+        {id, m_session, m_device, start, end, {bytes.begin(), bytes.end()}, std::move(disturbance)});
     std::weak_ptr<bool> alive = m_alive;
     m_clock.schedule(end, [this, alive, id] {
         if (!alive.expired()) onRequestArrived(id);
@@ -162,22 +167,53 @@ void VirtualSerialPort::deliver(const InFlight& request, bool listening)
 {
     const auto it = m_devices.find(request.device);
     if (it == m_devices.end() || it->second.radio == nullptr || it->second.unplugged) return;
-    const auto answer = it->second.radio->receive(request.bytes, request.end);
+    auto answer = it->second.radio->receive(request.bytes, request.end);
     // The radio acts on what reached it even when nobody listens any more.
-    if (answer.empty() || !listening) return;
+    if (!listening) return;
+    const LineDisturbance& d = request.disturbance;
+    disturbAnswer(d, answer);
+    const bool allAtOnce = d.fault == LineFault::AllAtOnce;
 
     // An answer that starts right after its request is timed from the request's start, so that a
     // request and its answer take exactly their bytes' time together (no rounding in between).
     // A radio still sending an earlier answer starts this one when that is done.
+    const auto turnaround = m_line.turnaround + (d.fault == LineFault::Delayed ? d.delay : VirtualTime{0});
     const auto arrival = [&](std::size_t j) {
-        if (request.end + m_line.turnaround >= m_radioTxFreeAt) {
-            return arrivalTime(request.start, request.bytes.size() + j) + m_line.turnaround;
+        if (request.end + turnaround >= m_radioTxFreeAt) {
+            return arrivalTime(request.start, request.bytes.size() + j) + turnaround;
         }
         return arrivalTime(m_radioTxFreeAt, j);
     };
-    const VirtualTime last = arrival(answer.size());
-    for (std::size_t j = 0; j < answer.size(); ++j) enqueue(arrival(j + 1), answer[j]);
-    m_radioTxFreeAt = last;
+    // Without an answer, the exchange ends with the echo.
+    const VirtualTime last = answer.empty() ? request.end : arrival(answer.size());
+    for (std::size_t i = 0; allAtOnce && i < request.bytes.size(); ++i) enqueue(last, request.bytes[i]);
+    for (std::size_t j = 0; j < answer.size(); ++j) enqueue(allAtOnce ? last : arrival(j + 1), answer[j]);
+    if (!answer.empty()) m_radioTxFreeAt = last;
+    if (d.fault == LineFault::LateNoise) {
+        for (std::size_t j = 0; j < d.bytes.size(); ++j) enqueue(arrivalTime(last + d.delay, j + 1), d.bytes[j]);
+    }
+}
+
+void VirtualSerialPort::disturbAnswer(const LineDisturbance& d, std::vector<std::uint8_t>& answer)
+{
+    switch (d.fault) {
+    case LineFault::ReplaceByte:
+        if (!answer.empty() && !d.bytes.empty()) answer[d.position % answer.size()] = d.bytes.front();
+        break;
+    case LineFault::InsertNoise:
+        answer.insert(answer.begin() + static_cast<std::ptrdiff_t>(d.position % (answer.size() + 1)), d.bytes.begin(),
+                      d.bytes.end());
+        break;
+    case LineFault::CutShort:
+        if (!answer.empty()) answer.resize(d.position % answer.size());
+        break;
+    case LineFault::EchoOnly: answer.clear(); break;
+    case LineFault::Clean:
+    case LineFault::Nothing:
+    case LineFault::Delayed:
+    case LineFault::AllAtOnce:
+    case LineFault::LateNoise: break;
+    }
 }
 
 void VirtualSerialPort::enqueue(VirtualTime at, std::uint8_t byte)

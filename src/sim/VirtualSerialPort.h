@@ -18,12 +18,38 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rvnp4 {
+
+// What the line does to one request's exchange, for tests that script a bad line request by
+// request. Positions are taken modulo the answer's length, so any value names some byte.
+enum class LineFault : std::uint8_t {
+    Clean,        // the echo and the radio's answer as they are
+    ReplaceByte,  // the answer byte at `position` becomes `bytes[0]`
+    InsertNoise,  // `bytes` slip into the answer before the byte at `position` (modulo length + 1)
+    CutShort,     // only the first `position` answer bytes arrive
+    EchoOnly,     // the radio acts on the request, but its answer is lost
+    Nothing,      // the request is lost on the way: the radio never sees it and no echo returns
+    Delayed,      // the answer starts `delay` later than it would
+    AllAtOnce,    // the echo and the answer land together, when the answer's last byte would have
+    LateNoise,    // `bytes` follow `delay` after the answer's last byte, one byte time apart
+};
+
+struct LineDisturbance {
+    LineFault fault = LineFault::Clean;
+    std::size_t position = 0;
+    std::vector<std::uint8_t> bytes;
+    std::chrono::microseconds delay{0};
+};
+
+// Asked once for every request the application writes, in order, counting from 0.
+using LineScript = std::function<LineDisturbance(std::size_t request)>;
 
 struct LineSettings {
     unsigned baud = 9600;
@@ -57,6 +83,8 @@ public:
     // Pulls (or puts back) the cable: a pulled device vanishes from the system (open: NotFound);
     // when it is the open one, writes fail and no further byte arrives.
     void setUnplugged(const std::string& device, bool unplugged);
+    // Disturbs the exchanges of the requests written from now on; an empty script leaves them clean.
+    void setLineScript(LineScript script) { m_script = std::move(script); }
 
     // When the last of `count` bytes starting at `start` has arrived.
     VirtualTime arrivalTime(VirtualTime start, std::size_t count) const;
@@ -100,10 +128,12 @@ private:
         VirtualTime start{0};  // its first byte left
         VirtualTime end{0};    // its last byte arrives
         std::vector<std::uint8_t> bytes;
+        LineDisturbance disturbance;
     };
 
     void onRequestArrived(std::uint64_t id);
     void deliver(const InFlight& request, bool listening);
+    static void disturbAnswer(const LineDisturbance& d, std::vector<std::uint8_t>& answer);
     std::size_t arrivedCount();
     bool lineAlive() const;
     void dropArrived();
@@ -121,6 +151,7 @@ private:
     VirtualTime m_txFreeAt{0};    // the application's transmitter is busy until then
     VirtualTime m_radioTxFreeAt{0};
     std::string m_lastError;
+    LineScript m_script;
 
     std::vector<OpenAttempt> m_openAttempts;
     std::vector<WriteRecord> m_writes;
