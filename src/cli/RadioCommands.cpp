@@ -176,6 +176,12 @@ Outcome RunRead(std::span<const std::string> args)
 
     if (auto end = radio->transfer(state, TransferKind::Config, true)) return *end;
     if (auto bad = SaveOutputDataFile(out, state.config, state.band)) return *bad;
+    if (const auto& bad = radio->report.channelsUnreadable; !bad.empty()) {
+        std::string list;
+        for (int n : bad) list += (list.empty() ? "" : ", ") + std::to_string(n);
+        Note(CountText(bad.size(), "channel") + " of the radio could not be read (frequency digits damaged) and " +
+             (bad.size() == 1 ? "was" : "were") + " left out: " + list + ".");
+    }
     Note("Read " + CountText(ChannelsInUse(state.config).size(), "channel") + ", band " + FormatBandText(state.band) +
          " MHz" + (radio->report.oldDevice ? " (old-layout radio: channels 1..16 only)" : "") + ", into " +
          PathText(out) + ".");

@@ -377,6 +377,7 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     report.interrupted = result == PollLoop::RunResult::Interrupted;
     report.oldDevice = engine.oldDevice();
     report.channelsLeftOut = engine.channelsLeftOut();
+    report.channelsUnreadable = engine.channelsUnreadable();
     traceStream.flush();
 
     switch (report.outcome) {

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rvnp4::cli {
 
@@ -93,6 +94,7 @@ struct TransferReport {
     bool interrupted = false;
     bool oldDevice = false;
     int channelsLeftOut = 0;  // old-layout write: used channels above 16 not written
+    std::vector<int> channelsUnreadable;  // old-layout read: damaged records left out of use
 };
 
 struct TransferRequest {

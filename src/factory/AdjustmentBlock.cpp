@@ -66,6 +66,9 @@ void FillQuarter(SquelchTable& t, std::size_t first)
 
 }  // namespace
 
+// Only thresholds 2..127 survive a write and a read: the word keeps 7 bits of v, and below 2 the
+// low byte v - d wraps into the threshold bits. The radio's calibration has always been written
+// this way; the dialog's edit ranges keep real values inside.
 std::uint16_t ThresholdWord(std::uint8_t v, std::uint8_t d)
 {
     return static_cast<std::uint16_t>((v * 128U) | ByteSub(v, d));

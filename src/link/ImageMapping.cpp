@@ -92,6 +92,9 @@ bool ImageChannelMarked(const ProgramImage& img, int n)
 
 // The radio stores frequencies in its unit: 125 Hz, or 62.5 Hz (Hz * 2 / 125). Computed in 64
 // bits so that no frequency overflows; the 24-bit field keeps the low bits.
+// Both directions truncate, as the radio's own firmware does: an odd count of 62.5 Hz units loses
+// one unit on each read-then-write. Real channel frequencies are multiples of 100 units, so this
+// never shows in use; rounding here instead would write other bytes than the radio expects.
 std::uint32_t FreqToUnits(std::uint32_t hz, bool unit125Hz)
 {
     const std::uint64_t units = unit125Hz ? std::uint64_t{hz} / 125U : std::uint64_t{hz} * 2U / 125U;
@@ -422,8 +425,9 @@ int GetDataForWrite_old(const RadioConfig& cfg, ProgramImage& image)
     return leftOut;
 }
 
-void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, ProgrammingTime& lastProgrammed)
+std::vector<int> SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, ProgrammingTime& lastProgrammed)
 {
+    std::vector<int> unreadable;
     const std::uint16_t scanMask = ConstByteView(image).u16le(kOldScanMask);
 
     // Channels 0..127: the whole range an old radio could ever mark.
@@ -433,11 +437,18 @@ void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, Programm
         const std::size_t rec = OldRecordOffset(n);
         const std::uint8_t top = image[rec + kOldRecInUse];
         if (top == 0x00 || top == 0xFF) continue;
+        const auto rx = TryDecodeBcdFreq(std::span<const std::uint8_t, 4>(image.data() + rec + kOldRecRx, 4));
+        const auto tx = TryDecodeBcdFreq(std::span<const std::uint8_t, 4>(image.data() + rec + kOldRecTx, 4));
+        if (!rx || *rx == 0 || !tx) {
+            // A damaged record: a channel at an invented 0 Hz could not even be written back.
+            unreadable.push_back(n);
+            continue;
+        }
         SetChannelUsed(cfg, n, true);
 
         ChannelRecord& ch = cfg.channels[static_cast<std::size_t>(n)];
-        ch.rxFreq.set(DecodeBcdFreq(std::span<const std::uint8_t, 4>(image.data() + rec + kOldRecRx, 4)));
-        ch.txFreq.set(DecodeBcdFreq(std::span<const std::uint8_t, 4>(image.data() + rec + kOldRecTx, 4)));
+        ch.rxFreq.set(*rx);
+        ch.txFreq.set(*tx);
         const Tone rxTone = OldToneFromBytes(image, rec + kOldRecRxTone);
         const Tone txTone = OldToneFromBytes(image, rec + kOldRecTxTone);
         ch.rxToneType = rxTone.type;
@@ -464,6 +475,7 @@ void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, Programm
     s.batterySaveRatio = kOldSaveRatio;
     cfg.SerialNumberText.fill(0);
     lastProgrammed = ProgrammingTime{};
+    return unreadable;
 }
 
 void ReAnalyseChInfor(ProgramImage& image, bool unit125Hz, const CalibrationLookup& cal, const BandWindow& band)

@@ -8,6 +8,7 @@
 #include "model/RadioConfig.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rvnp4 {
 
@@ -39,7 +40,9 @@ void SetDataToSoftware(const ProgramImage& image, bool unit125Hz, RadioConfig& c
 // Packs for an old-layout radio (channels 1..16). Returns how many channels in use above 16 were
 // left out, so the user can be told.
 int GetDataForWrite_old(const RadioConfig& cfg, ProgramImage& image);
-void SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, ProgrammingTime& lastProgrammed);
+// Unpacks an old-layout image. Returns the channels whose record is marked in use but whose
+// frequency digits are not packed decimal: they are left out of use rather than read as 0 Hz.
+std::vector<int> SetDataToSoftware_old(const ProgramImage& image, RadioConfig& cfg, ProgrammingTime& lastProgrammed);
 
 // Recomputes the calibration bytes 16..18 of every channel marked in image bytes 0..31.
 void ReAnalyseChInfor(ProgramImage& image, bool unit125Hz, const CalibrationLookup& cal, const BandWindow& band);

@@ -116,6 +116,7 @@ void TransferEngine::start()
     m_finishing = nullptr;
     m_context.unit125Hz = false;
     m_context.channelsLeftOut = 0;
+    m_context.channelsUnreadable.clear();
     m_context.transmitBlock.fill(0);
 
     // The rescan opens and closes every port through the same port object.
@@ -375,11 +376,34 @@ void TransferEngine::Timer_RxTimer()
     m_timers.arm(LinkTimer::Receive, m_nextPoll);
 }
 
+bool TransferEngine::answerSettled(std::size_t expected)
+{
+    if (m_rxCount < expected) return false;
+    // The count was reached or passed just now: look once more, shortly, for a byte still on the
+    // line, so that the answer is judged whole and a noise byte cannot pass for part of it.
+    if (m_bytesThisPoll > 0) {
+        m_nextPoll = kQuietConfirm;
+        return false;
+    }
+    return true;
+}
+
 void TransferEngine::evaluateHandshake()
 {
-    if (m_rxCount < m_echoLength + 1) return;
+    // The answer is one byte; it chooses the layout and the frequency unit for everything that
+    // follows, so it is taken only when exactly one byte follows the echo. A noise byte beside
+    // it (an "S" radio answering "YS") would otherwise pick the wrong unit and the transfer would
+    // succeed with every frequency wrong; such an answer is refused like any wrong one.
+    const std::size_t expected = m_echoLength + 1;
+    if (!answerSettled(expected)) return;
     const std::uint8_t answer = m_rx[m_echoLength];
+    const std::size_t received = m_rxCount;
     m_rxCount = 0;
+    if (received != expected) {
+        note("handshake answered with " + std::to_string(received - m_echoLength) + " bytes");
+        handshakeRefused();
+        return;
+    }
     switch (answer) {
     case kAnswerS:
         m_unit125Hz = false;
@@ -438,14 +462,21 @@ void TransferEngine::handshakeRefused()
 void TransferEngine::evaluateStatusReply()
 {
     const std::size_t e = m_echoLength;
-    if (m_rxCount < e + 2) return;
+    if (!answerSettled(e + 2)) return;
     if (m_rx[e] != kStatusHeader0 || m_rx[e + 1] != kStatusHeader1) {
         // Not a status reply: drop it and keep waiting; the request is repeated on the next tick.
         note("status reply discarded");
         m_rxCount = 0;
         return;
     }
-    if (m_rxCount < e + kStatusAnswerLength) return;
+    if (!answerSettled(e + kStatusAnswerLength)) return;
+    if (m_rxCount != e + kStatusAnswerLength) {
+        // A noise byte inside the reply would shift every field after it: the reply is dropped
+        // and asked for again on the next tick.
+        note("status reply of the wrong length discarded");
+        m_rxCount = 0;
+        return;
+    }
     std::copy_n(m_rx.begin() + static_cast<std::ptrdiff_t>(e + 2), kStatusDataBytes, m_statusData.begin());
     m_rxCount = 0;
     m_finishing = [this](PlanContext& ctx) { Set1846StatucData(m_statusData, ctx.state.adjustment); };
@@ -456,8 +487,9 @@ void TransferEngine::evaluateStatusReply()
 void TransferEngine::evaluateIdentify()
 {
     const std::size_t e = m_echoLength;
-    if (m_rxCount < e + kOldIdentification.size()) return;
-    const bool match = std::equal(kOldIdentification.begin(), kOldIdentification.end(),
+    if (!answerSettled(e + kOldIdentification.size())) return;
+    const bool match = m_rxCount == e + kOldIdentification.size() &&
+                       std::equal(kOldIdentification.begin(), kOldIdentification.end(),
                                   m_rx.begin() + static_cast<std::ptrdiff_t>(e));
     m_rxCount = 0;
     if (!match) {
@@ -473,11 +505,12 @@ void TransferEngine::evaluateIdentify()
 void TransferEngine::evaluateConfirm()
 {
     const std::size_t e = m_echoLength;
-    if (m_rxCount < e + 1) return;
+    if (!answerSettled(e + 1)) return;
     const std::uint8_t answer = m_rx[e];
+    const std::size_t received = m_rxCount;
     m_rxCount = 0;
-    if (answer != kAck) {
-        note("confirm answered with " + Hex(answer));
+    if (received != e + 1 || answer != kAck) {
+        note("confirm answered with " + Hex(answer) + (received != e + 1 ? " among other bytes" : ""));
         fail();
         return;
     }
@@ -504,14 +537,10 @@ void TransferEngine::storeBlock(std::size_t imageOffset, std::span<const std::ui
 void TransferEngine::evaluatePasswordArea()
 {
     const std::size_t e = m_echoLength;
-    if (m_rxCount < e + kReadAnswerLength) return;
     // As in the data stage: taken once the line is quiet, and only at its exact length. A longer
     // answer carries a noise byte and would shift the password block, turning a radio without a
     // password into a "Password Error"; it is asked for again at the next transmit tick.
-    if (m_bytesThisPoll > 0) {
-        m_nextPoll = kQuietConfirm;
-        return;
-    }
+    if (!answerSettled(e + kReadAnswerLength)) return;
     if (m_rxCount != e + kReadAnswerLength) return;
     const auto answer = std::span<const std::uint8_t>(m_rx).subspan(e, kReadAnswerLength);
     m_rxCount = 0;
@@ -530,9 +559,14 @@ void TransferEngine::evaluatePasswordArea()
 
     const auto area = std::span<const std::uint8_t>(m_state.image).subspan(kImgPasswordArea, kPasswordAreaLength);
     if (m_kind == TransferKind::CustomerRead) {
-        // The customer read ends here: the password block and the customer block, unchecked.
-        m_state.dealerData.fill(0);
-        std::copy(area.begin(), area.end(), m_state.dealerData.begin());
+        // The customer read ends here: the password block and the customer block, unchecked. The
+        // dealer data change only once the transfer has succeeded.
+        std::array<std::uint8_t, kPasswordAreaLength> read{};
+        std::copy(area.begin(), area.end(), read.begin());
+        m_finishing = [read](PlanContext& ctx) {
+            ctx.state.dealerData.fill(0);
+            std::copy(read.begin(), read.end(), ctx.state.dealerData.begin());
+        };
         setProgress(kProgressMax);
         WriteEnding();
         return;
@@ -723,13 +757,17 @@ void TransferEngine::setProgress(int value)
     // before it is done; the bar never shows more than full.
     value = std::clamp(value, 0, kProgressMax);
     if (value == m_progress) return;
+    // After the end only the bar's return to 0 (in Agr_Close, before the end is reported) is
+    // heard; nothing reaches the host once it has heard the end.
+    if (!m_running && value != 0) return;
     m_progress = value;
     m_host.onProgress(value);
 }
 
 void TransferEngine::advanceProgress()
 {
-    while (m_progressBytes > m_progressStep) {
+    // The host may end the transfer from inside a progress notification; the loop stops there.
+    while (m_running && m_progressBytes > m_progressStep) {
         m_progressBytes -= m_progressStep;
         setProgress(m_progress + kProgressPerStep);
     }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace rvnp4 {
 
@@ -99,6 +100,8 @@ public:
     const std::array<std::uint8_t, kStatusDataBytes>& statusData() const { return m_statusData; }
     // After an old-layout write: used channels above 16 that were not written.
     int channelsLeftOut() const { return m_context.channelsLeftOut; }
+    // After an old-layout read: channels whose damaged record was left out of use.
+    const std::vector<int>& channelsUnreadable() const { return m_context.channelsUnreadable; }
 
 private:
     // Transmit step: sends (or repeats) the request of the current link state.
@@ -107,6 +110,9 @@ private:
     void Timer_RxTimer();
     void Timer_TimeOutTimer();
 
+    // True once at least `expected` bytes are in and a poll found no further byte arriving;
+    // until then the next poll comes after the short look.
+    bool answerSettled(std::size_t expected);
     void evaluateHandshake();
     void evaluateStatusReply();
     void evaluateIdentify();

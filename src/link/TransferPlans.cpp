@@ -58,6 +58,10 @@ void PackConfiguration(PlanContext& ctx)
     GetDataForWrite(s.config, s.band, s.calibration, ctx.unit125Hz, now, s.image);
 }
 
+// The first step of an adjustment write and a write-all. GetAdjustmentData also brings
+// AdjustmentData's derived bytes up to date with the dialog's values, and that stays so when the
+// transfer then fails: the record describes the calibration the user has set, not the radio. This
+// is intended; the change is announced like any other change of the record.
 void BuildAdjustmentBlock(PlanContext& ctx)
 {
     AppState& s = ctx.state;
@@ -103,7 +107,7 @@ TransferPlan Read_old()
     // settings.
     plan.finish = [](PlanContext& ctx) {
         AppState& s = ctx.state;
-        SetDataToSoftware_old(s.image, s.config, s.lastProgrammed);
+        ctx.channelsUnreadable = SetDataToSoftware_old(s.image, s.config, s.lastProgrammed);
     };
     return plan;
 }

@@ -50,6 +50,8 @@ struct PlanContext {
     std::function<ProgrammingTime()> localTime;
     // Old-layout write: used channels above 16 that the radio has no room for.
     int channelsLeftOut = 0;
+    // Old-layout read: channels marked in use whose record could not be read (left out of use).
+    std::vector<int> channelsUnreadable;
 };
 
 using PlanAction = std::function<void(PlanContext&)>;

@@ -143,18 +143,23 @@ std::array<std::uint8_t, 4> EncodeBcdFreq(std::uint32_t hz)
     return bytes;
 }
 
-std::uint32_t DecodeBcdFreq(std::span<const std::uint8_t, 4> bytes)
+std::optional<std::uint32_t> TryDecodeBcdFreq(std::span<const std::uint8_t, 4> bytes)
 {
-    // A field with a nibble above 9 is not a packed decimal number (erased memory reads FF FF FF
-    // FF); it decodes to 0 Hz, "no frequency", instead of an invented value.
     std::uint32_t tens = 0;
     for (std::size_t i = bytes.size(); i-- > 0;) {
         const unsigned high = bytes[i] >> 4;
         const unsigned low = bytes[i] & 0x0FU;
-        if (high > 9 || low > 9) return 0;
+        if (high > 9 || low > 9) return std::nullopt;
         tens = tens * 100 + high * 10 + low;
     }
     return tens * 10;
+}
+
+std::uint32_t DecodeBcdFreq(std::span<const std::uint8_t, 4> bytes)
+{
+    // A field with a nibble above 9 is not a packed decimal number (erased memory reads FF FF FF
+    // FF); it decodes to 0 Hz, "no frequency", instead of an invented value.
+    return TryDecodeBcdFreq(bytes).value_or(0);
 }
 
 }  // namespace rvnp4

@@ -38,5 +38,7 @@ BandWindow ValidateRadioBand(std::uint32_t minHz, std::uint32_t maxHz);
 // Old layout: Hz / 10 as eight packed decimal digits, least significant pair first.
 std::array<std::uint8_t, 4> EncodeBcdFreq(std::uint32_t hz);
 std::uint32_t DecodeBcdFreq(std::span<const std::uint8_t, 4> bytes);
+// The same, or nothing when a nibble is above 9 (the field is not a packed decimal number).
+std::optional<std::uint32_t> TryDecodeBcdFreq(std::span<const std::uint8_t, 4> bytes);
 
 }  // namespace rvnp4

@@ -61,6 +61,8 @@ bool hasCtcssShape(std::string_view s)
 // stays far below 16 bits. The tenths digit is taken as such; a hundredths digit other than 0
 // cannot be stored in 0.1 Hz and makes the text unreadable ("67.05", and also "25.41", which a
 // plain digit concatenation would misread as 254.1 Hz).
+// Leading zeros are read as digits: "050" is 50.0 Hz, although the shape rule refuses the text
+// "50.0" that the same tone formats to. Both are the editor's established rules; kept as they are.
 std::optional<std::uint16_t> readCtcssValue(std::string_view s)
 {
     std::size_t i = 0;

@@ -638,6 +638,38 @@ TEST_F(ImageMappingTest, OldLayoutRecordIsInUseOnlyWhenByte3IsAValue)
     }
 }
 
+// A record marked in use whose frequency digits are not packed decimal is reported and left out
+// of use: read as a channel at 0 Hz it would be dropped without a word by the next write.
+TEST_F(ImageMappingTest, OldLayoutRecordWithDamagedDigitsIsReportedAndLeftOut)
+{
+    struct Case {
+        const char* name;
+        std::size_t offset;  // within the record: RX digits at 0..3, TX digits at 4..7
+        std::vector<std::uint8_t> bytes;
+        bool readable;
+    };
+    const Case cases[] = {{"RX digit above 9", 1, {0x5A}, false},
+                          {"RX low digits zero", 0, {0x00}, true},
+                          {"TX digit above 9", 4, {0xF0}, false},
+                          {"TX of zeros (no transmit frequency)", 4, {0, 0, 0, 0}, true}};
+    auto cfg = MakeConfig({{2, 145'125'000, 145'125'000, kOff, kOff, 0, 0},
+                           {5, 438'500'000, 438'500'000, kOff, kOff, 0, 0}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetDataForWrite_old(*cfg, *image);
+        std::copy(c.bytes.begin(), c.bytes.end(), image->begin() + static_cast<std::ptrdiff_t>(OldRec(5) + c.offset));
+        auto dst = MakeConfig({});
+        ProgrammingTime t;
+        const auto unreadable = SetDataToSoftware_old(*image, *dst, t);
+        EXPECT_EQ(unreadable, c.readable ? std::vector<int>{} : std::vector<int>{5});
+        EXPECT_TRUE(IsChannelUsed(*dst, 2));
+        EXPECT_EQ(IsChannelUsed(*dst, 5), c.readable);
+        if (c.readable) {
+            EXPECT_NE(dst->channels[5].rxFreq.get(), 0U);
+        }
+    }
+}
+
 TEST_F(ImageMappingTest, OldLayoutReadDoesNotTurnSettingsIntoChannels)
 {
     // Settings bytes where a 17th and later record would lie must not make channels appear.

@@ -2,12 +2,15 @@
 // port search, the timers, and input the engine must throw away.
 
 #include "TransferEngineTestRig.h"
+#include "sim/LineTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace rvnp4::test {
 namespace {
@@ -445,8 +448,12 @@ TEST(TransferEngineLink, nextRequestLeavesWithinOnePollOfTheAnswer)
             const bool afterIdentify = i > 0 && writes[i - 1].bytes == std::vector<std::uint8_t>{0x02};
             const std::size_t lineBytes = request.size() + AnswerLength(request, afterIdentify);
             const auto answerIn = rig.port.arrivalTime(writes[i].at, lineBytes);
-            const bool blockRead = request.size() == 4 && request[0] == 'R';
-            const auto allowed = blockRead ? kPollInterval + kQuietConfirm : std::chrono::milliseconds(kPollInterval);
+            // Every answer but a block write's 0x06 and the old layout's acknowledge is judged
+            // whole, after the short look for a further byte.
+            const bool blockWrite = request.size() == 20 && request[0] == 'W';
+            const bool acknowledge = request == std::vector<std::uint8_t>{0x06} && !afterIdentify;
+            const auto allowed = blockWrite || acknowledge ? std::chrono::milliseconds(kPollInterval)
+                                                           : kPollInterval + kQuietConfirm;
             EXPECT_LE(writes[i + 1].at - answerIn, allowed) << "request " << i;
         }
     }
@@ -459,7 +466,12 @@ class ScriptedPort final : public SerialPort {
 public:
     using Script = std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& request, int nth)>;
 
-    ScriptedPort(const VirtualClock& clock, Script script) : m_clock(clock), m_script(std::move(script)) {}
+    // On a paced line the echo and the answer arrive one byte time after another, as on the
+    // cable, so that a poll can fall while an answer is half in; otherwise they wait at once.
+    ScriptedPort(const VirtualClock& clock, Script script, bool paced = false)
+        : m_clock(clock), m_script(std::move(script)), m_paced(paced)
+    {
+    }
 
     PortOpenError open(const std::string& device) override
     {
@@ -479,12 +491,17 @@ public:
         ++inputPurges;
         m_input.clear();
     }
-    std::size_t bytesWaiting() override { return m_input.size(); }
+    std::size_t bytesWaiting() override
+    {
+        const auto arrived = std::find_if(m_input.begin(), m_input.end(),
+                                          [this](const Pending& p) { return p.at > m_clock.now(); });
+        return static_cast<std::size_t>(arrived - m_input.begin());
+    }
     std::size_t read(std::span<std::uint8_t> out) override
     {
-        std::size_t n = 0;
-        for (; n < out.size() && !m_input.empty(); ++n) {
-            out[n] = m_input.front();
+        const std::size_t n = std::min(out.size(), bytesWaiting());
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = m_input.front().byte;
             m_input.pop_front();
         }
         return n;
@@ -496,9 +513,14 @@ public:
         const int nth = static_cast<int>(std::count(requests.begin(), requests.end(), request));
         requests.push_back(request);
         times.push_back(m_clock.now());
-        m_input.insert(m_input.end(), request.begin(), request.end());
         const auto answer = m_script(request, nth);
-        m_input.insert(m_input.end(), answer.begin(), answer.end());
+        VirtualTime at = std::max(m_clock.now(), m_input.empty() ? VirtualTime{0} : m_input.back().at);
+        for (const std::vector<std::uint8_t>* part : {&std::as_const(request), &answer}) {
+            for (std::uint8_t b : *part) {
+                at += LineTime(1, 9600, 10, m_paced);
+                m_input.push_back({b, at});
+            }
+        }
         return true;
     }
     std::string lastError() const override { return {}; }
@@ -509,9 +531,14 @@ public:
 
 private:
     const VirtualClock& m_clock;
+    struct Pending {
+        std::uint8_t byte;
+        VirtualTime at;  // when the byte has arrived
+    };
     Script m_script;
+    bool m_paced;
     bool m_open = false;
-    std::deque<std::uint8_t> m_input;
+    std::deque<Pending> m_input;
 };
 
 // A current-layout radio without password, answering block reads with zeros.
@@ -528,7 +555,7 @@ std::vector<std::uint8_t> PlainRadio(const std::vector<std::uint8_t>& request)
 
 class ScriptedRig {
 public:
-    explicit ScriptedRig(ScriptedPort::Script script) : port(clock, std::move(script))
+    explicit ScriptedRig(ScriptedPort::Script script, bool paced = false) : port(clock, std::move(script), paced)
     {
         ResetAllToDefaults(state);
         state.ports.AutoSeachPort = false;
@@ -567,21 +594,132 @@ TEST(TransferEngineLink, floodOfInputIsDiscardedAndTheRequestRepeated)
     EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
 }
 
-TEST(TransferEngineLink, statusReplyNotStartingWithYsIsDiscardedAndTheRequestRepeated)
+TEST(TransferEngineLink, statusReplyThatIsNotCleanIsDiscardedAndTheRequestRepeated)
 {
     const std::vector<std::uint8_t> statusRequest{'Y', 'R'};
     const std::array<std::uint8_t, 11> data{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    ScriptedRig rig([&](const std::vector<std::uint8_t>& request, int nth) {
-        std::vector<std::uint8_t> answer{'X', 'S'};
-        if (request != statusRequest) return std::vector<std::uint8_t>{};
-        if (nth > 0) answer[0] = 'Y';
-        answer.insert(answer.end(), data.begin(), data.end());
-        return answer;
-    });
-    EXPECT_EQ(rig.run(TransferKind::Status, true), TransferOutcome::Success);
-    EXPECT_EQ(rig.port.requests, (std::vector<std::vector<std::uint8_t>>{statusRequest, statusRequest}));
-    EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
-    EXPECT_EQ(rig.engine.statusData(), data);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> firstReply;
+        bool paced;
+    };
+    std::vector<std::uint8_t> clean{'Y', 'S'};
+    clean.insert(clean.end(), data.begin(), data.end());
+    std::vector<std::uint8_t> wrongHeader = clean;
+    wrongHeader[0] = 'X';
+    std::vector<std::uint8_t> noiseInside = clean;
+    noiseInside.insert(noiseInside.begin() + 5, 0x5A);
+    const Case cases[] = {{"not starting with YS", wrongHeader, false},
+                          {"a noise byte inside, all at once", noiseInside, false},
+                          {"a noise byte inside, byte by byte", noiseInside, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRig rig(
+            [&](const std::vector<std::uint8_t>& request, int nth) {
+                if (request != statusRequest) return std::vector<std::uint8_t>{};
+                return nth == 0 ? c.firstReply : clean;
+            },
+            c.paced);
+        EXPECT_EQ(rig.run(TransferKind::Status, true), TransferOutcome::Success);
+        EXPECT_EQ(rig.port.requests, (std::vector<std::vector<std::uint8_t>>{statusRequest, statusRequest}));
+        EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
+        EXPECT_EQ(rig.engine.statusData(), data);
+    }
+}
+
+// The handshake answer picks the layout and the frequency unit, the old layout's identification
+// and confirmation let the data stage begin: one of them taken with a noise byte beside it could
+// end in a success with every frequency wrong. Each is refused, whether the bytes come in at once
+// or a poll falls while the radio's own byte is still on the wire.
+TEST(TransferEngineLink, oneByteAnswersWithNoiseBesideThemAreRefused)
+{
+    const std::vector<std::uint8_t> identify{0x02};
+    const std::vector<std::uint8_t> identification{'P', '3', '2', '0', '7', '3', 0xF8, 0xFF};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> handshakeAnswer;
+        std::vector<std::uint8_t> identifyAnswer;
+        std::vector<std::uint8_t> confirmAnswer;
+        std::size_t requestsSent;  // the refused answer's request is the last
+    };
+    auto withExtra = [](std::vector<std::uint8_t> v, std::uint8_t b) {
+        v.push_back(b);
+        return v;
+    };
+    const Case cases[] = {
+        {"an S radio with a noise Y before its S", {'Y', 'S'}, {}, {}, 1},
+        {"an S radio with a noise byte after its S", {'S', 0x13}, {}, {}, 1},
+        {"an old radio with a noise byte after its 0x06", {0x06, 0x00}, {}, {}, 1},
+        {"an identification with a noise byte", {0x06}, withExtra(identification, 0x00), {}, 2},
+        {"a confirmation with a noise byte", {0x06}, identification, {0x06, 0x06}, 3},
+    };
+    for (const Case& c : cases) {
+        for (bool paced : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (paced ? ", byte by byte" : ", all at once"));
+            int step = 0;
+            ScriptedRig rig(
+                [&](const std::vector<std::uint8_t>& request, int) {
+                    ++step;
+                    if (request == kHandshake) return c.handshakeAnswer;
+                    if (request == identify) return c.identifyAnswer;
+                    if (step == 3) return c.confirmAnswer;
+                    return PlainRadio(request);
+                },
+                paced);
+            EXPECT_EQ(rig.run(TransferKind::Config, false), TransferOutcome::CommunicationFalse);
+            EXPECT_EQ(rig.port.requests.size(), c.requestsSent);
+            EXPECT_LT(rig.clock.now(), 600ms);  // refused at once, not by the time-out
+        }
+    }
+}
+
+// Nothing reaches the host after it has heard the end, not even the rest of a progress step of
+// two bars that the host ended at the first.
+TEST(TransferEngineLink, hostClosingDuringADoubleProgressStepHearsNothingAfterTheEnd)
+{
+    VirtualRadio radio(RadioVariant::S);
+    EngineRig rig;
+    rig.attach(1, &radio);
+    int heardAfterEnd = 0;
+    bool doubleStepSeen = false;
+    int last = 0;
+    rig.host.progressHook = [&](int percent) {
+        if (!rig.host.ends.empty()) ++heardAfterEnd;
+        // The adjustment read's progress step is shorter than a block: every fifth block moves
+        // the bar twice in one transmit step.
+        if (percent == 51 && last == 41) {
+            doubleStepSeen = true;
+            rig.engine.close();
+        }
+        last = percent;
+    };
+    EXPECT_EQ(rig.run(TransferKind::Adjustment, true), TransferOutcome::Closed);
+    EXPECT_TRUE(doubleStepSeen);
+    EXPECT_EQ(heardAfterEnd, 0);
+    EXPECT_EQ(rig.host.progress.back(), 0);
+    rig.expectQuiet();
+}
+
+// The dealer data change only once the customer read has succeeded, not when its last block is in.
+TEST(TransferEngineLink, customerReadClosedAtTheLastStepLeavesTheDealerData)
+{
+    for (bool closeAtFullBar : {true, false}) {
+        SCOPED_TRACE(closeAtFullBar ? "closed at the full bar" : "run to its end");
+        VirtualRadio radio(RadioVariant::S);
+        radio.setCustomerText("DEALER");
+        EngineRig rig;
+        rig.attach(1, &radio);
+        rig.state.dealerData.fill(0xAB);
+        const auto before = rig.state.dealerData;
+        if (closeAtFullBar) {
+            rig.host.progressHook = [&](int percent) {
+                if (percent == 100) rig.engine.close();
+            };
+        }
+        const auto outcome = rig.run(TransferKind::CustomerRead, true);
+        EXPECT_EQ(outcome, closeAtFullBar ? TransferOutcome::Closed : TransferOutcome::Success);
+        EXPECT_EQ(rig.state.dealerData == before, closeAtFullBar);
+    }
 }
 
 TEST(TransferEngineLink, timersRunOnlyDuringATransfer)
