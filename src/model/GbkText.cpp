@@ -35,8 +35,8 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     IconvHandle handle(to, from);
     if (!handle.valid()) return std::nullopt;
 
-    // GBK <-> UTF-8 grows at most 3 bytes to 2 or 2 to 3; twice the input plus a margin is always
-    // enough, and E2BIG still grows the buffer should a converter surprise us.
+    // GBK or Big5 <-> UTF-8 grows at most 3 bytes to 2 or 2 to 3; twice the input plus a margin is
+    // always enough, and E2BIG still grows the buffer should a converter surprise us.
     std::string out(input.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(input.data());  // iconv's signature; it never writes the input
     std::size_t inLeft = input.size();
@@ -65,6 +65,8 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8); }
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk); }
+
+std::optional<std::string> Big5ToUtf8(std::string_view big5) { return Convert("UTF-8", "BIG5", big5); }
 
 std::string FieldText(std::span<const std::uint8_t> field)
 {

@@ -14,6 +14,8 @@ namespace rvnp4 {
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 // nullopt when the bytes are not valid GBK.
 std::optional<std::string> GbkToUtf8(std::string_view gbk);
+// nullopt when the bytes are not valid Big5 (the form Traditional Chinese texts are shown in).
+std::optional<std::string> Big5ToUtf8(std::string_view big5);
 
 // The text of a zero-padded fixed field: the bytes before the first zero.
 std::string FieldText(std::span<const std::uint8_t> field);

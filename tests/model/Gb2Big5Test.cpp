@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace rvnp4 {
@@ -48,13 +49,25 @@ std::string Pair(unsigned lead, unsigned trail)
     return {static_cast<char>(lead), static_cast<char>(trail)};
 }
 
+struct ConversionCase {
+    const char* name;
+    std::string gbk;
+    std::string big5;
+};
+
+void ExpectConversions(std::span<const ConversionCase> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = GbkToBig5(c.gbk);
+        EXPECT_EQ(out, c.big5);
+        EXPECT_EQ(out.size(), c.gbk.size());
+    }
+}
+
 TEST(GbkToBig5, SimplifiedCharactersTakeTheirTraditionalBig5Codes)
 {
-    const struct {
-        const char* name;
-        std::string gbk;
-        std::string big5;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"中 keeps its character", "\xD6\xD0", "\xA4\xA4"},
         {"国 becomes 國", "\xB9\xFA", "\xB0\xEA"},
         {"频 becomes 頻", "\xC6\xB5", "\xC0\x57"},
@@ -63,19 +76,12 @@ TEST(GbkToBig5, SimplifiedCharactersTakeTheirTraditionalBig5Codes)
         {"关 becomes 關", "\xB9\xD8", "\xC3\xF6"},
         {"ASCII around characters is copied", "A\xD6\xD0(&F)", "A\xA4\xA4(&F)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(GbkToBig5(c.gbk), c.big5);
-    }
+    ExpectConversions(cases);
 }
 
 TEST(GbkToBig5, BytesThatStartNoCharacterAreCopiedOneByOne)
 {
-    const struct {
-        const char* name;
-        std::string gbk;
-        std::string big5;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"0x80 and 0xFF stand alone", "\x80\xFF\xD6\xD0", "\x80\xFF\xA4\xA4"},
         {"a lead before a byte below 0x40 is copied, the next byte too", "\xD6\x31\xD6\xD0", "\xD6\x31\xA4\xA4"},
         {"a lead before 0xFF is copied; 0xFF then stands alone", "\xD6\xFF\xD6\xD0", "\xD6\xFF\xA4\xA4"},
@@ -84,12 +90,7 @@ TEST(GbkToBig5, BytesThatStartNoCharacterAreCopiedOneByOne)
         {"an unassigned GBK code becomes the full-width space", "\xA2\xA0\xD6\x7F", "\xA1\x40\xA1\x40"},
         {"the zero byte is copied", std::string("\xD6\x00\xD6\xD0", 4), std::string("\xD6\x00\xA4\xA4", 4)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string out = GbkToBig5(c.gbk);
-        EXPECT_EQ(out, c.big5);
-        EXPECT_EQ(out.size(), c.gbk.size());
-    }
+    ExpectConversions(cases);
 }
 
 // Every GBK code that the C library converts straight to Big5 keeps that code, every code GBK
