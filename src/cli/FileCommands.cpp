@@ -4,9 +4,11 @@
 #include "cli/CliCommon.h"
 #include "cli/JsonWriter.h"
 
+#include "model/ChannelEdit.h"
 #include "model/ChirpCsv.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/NameText.h"
 #include "model/ToneCodec.h"
 
 #include <array>
@@ -200,27 +202,19 @@ const KeyRow kKeys[] = {
 
 // ---- Channels ---------------------------------------------------------------------------------
 
-bool ToneOn(std::uint8_t type, std::uint16_t code)
-{
-    return type != kToneOff && code != 0 && code != kToneCodeNone;
-}
-
 std::string ToneTypeName(std::uint8_t type, std::uint16_t code)
 {
-    if (!ToneOn(type, code)) return "off";
-    switch (type) {
-    case kToneCtcss: return "ctcss";
-    case kToneDcsNormal: return "dcs-normal";
-    case kToneDcsInverted: return "dcs-inverted";
-    default: return "unknown";
+    if (IsToneOn(type, code)) {
+        return type == kToneCtcss ? "ctcss" : type == kToneDcsNormal ? "dcs-normal" : "dcs-inverted";
     }
+    return IsNonstandardTone(type, code) ? "unknown" : "off";
 }
 
 std::string ToneCell(std::uint8_t type, std::uint16_t code)
 {
     std::string text = FormatToneText(code, type);
     if (text.empty()) return "?";
-    if (ToneOn(type, code) && !IsStandardTone(code, type)) text += '*';
+    if (IsNonstandardTone(type, code)) text += '*';
     return text;
 }
 
@@ -301,7 +295,7 @@ void JsonTone(JsonWriter& json, std::string_view name, std::uint8_t type, std::u
     json.member("type", ToneTypeName(type, code));
     json.member("code", code);
     json.member("text", FormatToneText(code, type));
-    json.member("standard", !ToneOn(type, code) || IsStandardTone(code, type));
+    json.member("standard", !IsNonstandardTone(type, code));
     json.endObject();
 }
 
@@ -471,9 +465,10 @@ Outcome RunImportCsv(std::span<const std::string> args)
     BandWindow band = kDefaultBand;
     if (const auto base = parsed->value("--base")) {
         if (auto failure = LoadInputDataFile(*base, cfg, band)) return *failure;
-        // Frequencies are clamped into this band; a file without one would move them all to 0.
-        if (band.BandMin == 0 || band.BandMin >= band.BandMax) {
-            return DataError("Not a usable data file: " + *base + " holds no valid band (" + FormatBandText(band) + ")");
+        // Frequencies are clamped into this band, so it must be one a radio covers (as for write).
+        if (!IsUsableBand(band)) {
+            return DataError("Not a valid data file: " + PathText(*base) + " holds the band " + FormatBandText(band) +
+                             " MHz, which no radio covers");
         }
     }
 

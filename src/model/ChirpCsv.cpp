@@ -1,8 +1,10 @@
 #include "model/ChirpCsv.h"
 
 #include "model/AsciiText.h"
+#include "model/ChannelEdit.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/NameText.h"
 #include "model/ToneCodec.h"
 
 #include <algorithm>
@@ -16,7 +18,6 @@ namespace rvnp4 {
 namespace {
 
 constexpr std::uint32_t kRepeaterOffsetLimit = 70'000'000;  // a larger TX-RX gap is a split channel
-constexpr std::size_t kNameBytes = 6;
 
 // The values CHIRP writes into the tone columns that the tone mode does not use.
 constexpr std::string_view kUnusedCtcss = "88.5";
@@ -47,68 +48,6 @@ std::string mhzText(std::uint32_t hz)
 // for DCS, which is the editor's tone text without its "D" and polarity letter.
 std::string ctcssText(std::uint16_t code) { return FormatToneText(code, kToneCtcss); }
 std::string dcsText(std::uint16_t code) { return FormatToneText(code, kToneDcsNormal).substr(1, 3); }
-
-// Length of the UTF-8 character that starts with this byte, 0 for a byte that starts none.
-std::size_t utf8CharLength(unsigned char lead)
-{
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool isValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t len = utf8CharLength(static_cast<unsigned char>(s[i]));
-        if (len == 0 || i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0U) != 0x80U) return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-// A name typed as UTF-8, as the GBK bytes of at most maxBytes. Characters are kept whole: the
-// text is cut before the first character that would not fit. Characters GBK cannot hold, control
-// characters and broken UTF-8 are left out.
-struct GbkName {
-    std::string gbk;
-    bool cut = false;
-    bool dropped = false;
-};
-
-GbkName nameToGbk(std::string_view utf8, std::size_t maxBytes)
-{
-    GbkName out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t len = utf8CharLength(lead);
-        if (len == 0 || i + len > utf8.size() || (len == 1 && isControl(lead))) {
-            out.dropped = true;
-            ++i;
-            continue;
-        }
-        const auto gbk = Utf8ToGbk(utf8.substr(i, len));
-        i += len;
-        if (!gbk || gbk->empty()) {
-            out.dropped = true;
-            continue;
-        }
-        if (out.gbk.size() + gbk->size() > maxBytes) {
-            out.cut = true;
-            break;
-        }
-        out.gbk += *gbk;
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------------------------
 // RFC 4180 reading
@@ -566,7 +505,7 @@ private:
     void readName(RowResult& r)
     {
         const std::string_view name = m_row.raw(kColName);
-        GbkName gbk = nameToGbk(name, kNameBytes);
+        GbkName gbk = NameToGbk(name, kNameBytes);
         r.nameGbk = std::move(gbk.gbk);
         if (gbk.dropped) {
             r.changes.push_back("name " + quoted(name) +
@@ -605,15 +544,7 @@ ChannelRecord buildChannel(const ChannelRecord& base, bool baseUsed, const RowRe
     ch.setHighPower(r.highPower);
     ch.setScanAdd(r.scanAdd);
 
-    // The squelch mode follows the RX tone the way the channel editor's tone column sets it.
-    const SquelchMode squelch = ch.squelchMode();
-    if (!rxToneWasOn && rxToneOn && squelch == SquelchMode::Carrier) {
-        ch.setSquelchMode(SquelchMode::CtcDcs);
-    } else if (rxToneWasOn && !rxToneOn) {
-        const bool dtmfKept = ch.hasDtmf() && (squelch == SquelchMode::DtmfAndCtcDcs || squelch == SquelchMode::DtmfOrCtcDcs);
-        ch.setSquelchMode(dtmfKept ? SquelchMode::Dtmf : SquelchMode::Carrier);
-    }
-
+    FollowRxToneWithSquelch(ch, rxToneWasOn, rxToneOn);
     ch.name.fill(0);
     std::copy(r.nameGbk.begin(), r.nameGbk.end(), ch.name.begin());
     return ch;
@@ -678,37 +609,6 @@ std::string FormatCsvNote(const CsvNote& note)
     return text + note.text;
 }
 
-std::string DisplayNameUtf8(std::span<const std::uint8_t> gbkField)
-{
-    const std::string gbk = FieldText(gbkField);
-    std::string out;
-    if (auto utf8 = GbkToUtf8(gbk)) {
-        out = std::move(*utf8);
-    } else {
-        // Keep every character that converts; a byte that starts none becomes "?".
-        std::size_t i = 0;
-        while (i < gbk.size()) {
-            if (static_cast<unsigned char>(gbk[i]) < 0x80) {
-                out += gbk[i++];
-                continue;
-            }
-            if (i + 1 < gbk.size()) {
-                if (auto pair = GbkToUtf8(std::string_view(gbk).substr(i, 2))) {
-                    out += *pair;
-                    i += 2;
-                    continue;
-                }
-            }
-            out += '?';
-            ++i;
-        }
-    }
-    for (char& c : out) {
-        if (isControl(static_cast<unsigned char>(c))) c = '?';
-    }
-    return out;
-}
-
 std::string ExportChirpCsv(const RadioConfig& cfg)
 {
     std::string out(kChirpCsvHeader);
@@ -769,6 +669,8 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
         return report;
     };
 
+    // A clamp into a band no radio covers would store channels no radio takes, down to 0 Hz.
+    if (!IsUsableBand(band)) return fatal("the band " + FormatBandText(band) + " MHz is not one a radio covers", 0);
     if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'))) {
         return fatal("the file is UTF-16 text; save it as UTF-8 CSV", 0);
     }
@@ -777,7 +679,7 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
 
     // A file saved by a Chinese-language spreadsheet is often GBK rather than UTF-8.
     std::string converted;
-    if (!isValidUtf8(text)) {
+    if (!IsValidUtf8(text)) {
         if (auto utf8 = GbkToUtf8(text)) {
             converted = std::move(*utf8);
             text = converted;

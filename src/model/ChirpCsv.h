@@ -53,11 +53,8 @@ std::string ExportChirpCsv(const RadioConfig& cfg);
 // file are no longer in use; everything outside the channel table is kept. Fields the CSV does
 // not carry (busy lock, DTMF flag, the carried option bytes) are kept from the target's channel
 // when it was in use and otherwise set as for a newly typed channel; the channel squelch mode
-// follows the RX tone as in the channel editor. On a fatal error `target` is unchanged.
+// follows the RX tone as in the channel editor. A band that is not IsUsableBand is a fatal error.
+// On a fatal error `target` is unchanged.
 CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, RadioConfig& target);
-
-// A channel or address-book name (GBK, zero-padded) as UTF-8 for display and export. Bytes that
-// are not valid GBK and control characters become "?", so the result is always printable text.
-std::string DisplayNameUtf8(std::span<const std::uint8_t> gbkField);
 
 }  // namespace rvnp4

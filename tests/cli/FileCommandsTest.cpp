@@ -239,6 +239,25 @@ TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
     EXPECT_FALSE(fs::exists(dir / "out.Tvd"));
 }
 
+TEST(FileCommands, ImportRefusesABaseFileWhoseBandNoRadioCovers)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "base.Tvd"}).status, 0);
+    // Band minimum 1 kHz (bytes 8894..8897, little-endian): below one raster step, so a clamped
+    // frequency would be stored as a channel at 0 Hz that no export could import again.
+    std::string base = ReadText(dir / "base.Tvd");
+    base.replace(8894, 4, std::string("\xE8\x03\x00\x00", 4));
+    WriteText(dir / "base.Tvd", base);
+    WriteText(dir / "in.csv", std::string(kHeader) +
+                                  "1,,0.001000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n");
+
+    const ProgramRun run = RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "out.Tvd", "--base", dir / "base.Tvd"});
+    EXPECT_EQ(run.status, 65);
+    EXPECT_NE(run.lastErrLine().find("holds the band 000.00100-480.00000 MHz, which no radio covers"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out.Tvd"));
+}
+
 TEST(FileCommands, AnOutputThatCannotBeWrittenIsNoSuccess)
 {
     TempDir dir;

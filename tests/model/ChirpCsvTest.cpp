@@ -1,6 +1,7 @@
 #include "model/ChirpCsv.h"
 
 #include "model/GbkText.h"
+#include "model/NameText.h"
 #include "model/ToneCodec.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,22 @@ TEST(ChirpCsvImport, UnreadableFilesAreRefusedAndLeaveTheTargetAlone)
         EXPECT_FALSE(report.ok);
         EXPECT_NE(report.error.find(c.errorHas), std::string::npos) << report.error;
         EXPECT_EQ(report.errorLine, c.line);
+        EXPECT_EQ(std::memcmp(&cfg, &before, sizeof cfg), 0);
+    }
+}
+
+TEST(ChirpCsvImport, ABandNoRadioCoversIsRefusedBeforeAnyChannelIsClamped)
+{
+    // A band minimum below one raster step would clamp and snap this row to a channel at 0 Hz.
+    const std::string text =
+        std::string(kHeader21) + "1,,0.001000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n";
+    for (const BandWindow band : {BandWindow{1'000, 480'000'000}, BandWindow{0, 0}, BandWindow{480'000'000, 400'000'000}}) {
+        SCOPED_TRACE(band.BandMin);
+        RadioConfig cfg = FreshConfig();
+        const RadioConfig before = cfg;
+        const CsvImportReport report = ImportChirpCsv(text, band, cfg);
+        EXPECT_FALSE(report.ok);
+        EXPECT_NE(report.error.find("not one a radio covers"), std::string::npos) << report.error;
         EXPECT_EQ(std::memcmp(&cfg, &before, sizeof cfg), 0);
     }
 }

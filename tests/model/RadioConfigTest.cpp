@@ -128,6 +128,45 @@ TEST(RadioConfig, FileNewLeavesNonzeroBytesOnlyInTheSettingsBlock)
     for (int n = 1; n <= kChannelCount; ++n) EXPECT_FALSE(IsChannelUsed(cfg, n));
 }
 
+TEST(RadioConfig, OptionAccessorsTouchOnlyTheirOwnBits)
+{
+    const struct {
+        const char* label;
+        void (*set)(ChannelRecord&, bool);
+        std::uint8_t a, b;  // the bits the accessor owns in option bytes A and B
+    } cases[] = {
+        {"high power", [](ChannelRecord& ch, bool on) { ch.setHighPower(on); }, 0x00, 0x20},
+        {"wide", [](ChannelRecord& ch, bool on) { ch.setWide(on); }, 0x00, 0x10},
+        {"scan add", [](ChannelRecord& ch, bool on) { ch.setScanAdd(on); }, 0x00, 0x80},
+        {"DTMF", [](ChannelRecord& ch, bool on) { ch.setDtmf(on); }, 0x00, 0x08},
+        {"busy lock (mode 2)", [](ChannelRecord& ch, bool on) { ch.setBusyLock(on); }, 0x10, 0x00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const std::uint8_t start : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+            ChannelRecord ch{};
+            ch.optionA = start;
+            ch.optionB = start;
+            c.set(ch, true);
+            // Setting busy lock over mode 3 writes mode 2: bit 3 goes.
+            const std::uint8_t busyClear = c.a != 0 ? 0x08 : 0x00;
+            EXPECT_EQ(ch.optionA, (start | c.a) & ~busyClear);
+            EXPECT_EQ(ch.optionB, start | c.b);
+            c.set(ch, false);
+            EXPECT_EQ(ch.optionA, start & ~(c.a | busyClear));
+            EXPECT_EQ(ch.optionB, start & ~c.b);
+        }
+    }
+
+    ChannelRecord ch{};
+    ch.optionA = 0xFF;
+    EXPECT_TRUE(ch.busyLock());  // mode 3, which no editor writes, still locks
+    EXPECT_EQ(ch.busyLockMode(), 3);
+    EXPECT_EQ(static_cast<int>(ch.squelchMode()), 7);  // carried as stored
+    ch.setSquelchMode(SquelchMode::DtmfOrCtcDcs);
+    EXPECT_EQ(ch.optionA, 0xFC);
+}
+
 TEST(RadioConfig, ChannelCreatedByTypingItsFrequency)
 {
     ChannelRecord ch;
