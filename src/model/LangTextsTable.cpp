@@ -599,265 +599,267 @@ const std::array<LangTextRow, kLangTextCount> LangTexts = {{
     {"the fields are separated by tabs; save the file as CSV, with commas", "字段以制表符分隔；请将文件另存为以逗号分隔的 CSV", "\xD7\xD6\xB6\xCE\xD2\xD4\xD1\x75\xB1\xED\xB7\xFB\xB7\xD6\xB8\xF4\xA3\xBB\xD5\x88\x8C\xA2\xCE\xC4\xBC\xFE\xC1\xED\xB4\xE6\x9E\xE9\xD2\xD4\xB6\xBA\xCC\x96\xB7\xD6\xB8\xF4\xB5\xC4 CSV"},
     // 301: 標題行缺少 Location 或 Frequency 列；這不是 CHIRP CSV 文件
     {"the header line lacks the Location or Frequency column; this is not a CHIRP CSV file", "标题行缺少 Location 或 Frequency 列；这不是 CHIRP CSV 文件", "\x98\xCB\xEE\x7D\xD0\xD0\xC8\xB1\xC9\xD9 Location \xBB\xF2 Frequency \xC1\xD0\xA3\xBB\xDF\x40\xB2\xBB\xCA\xC7 CHIRP CSV \xCE\xC4\xBC\xFE"},
-    // 302: 第 {1} 行開始的帶引號字段沒有結束
+    // 302: 頻段 {1} MHz 不是任何對講機的頻段
+    {"the band {1} MHz is not one a radio covers", "频段 {1} MHz 不是任何对讲机的频段", "\xEE\x6C\xB6\xCE {1} MHz \xB2\xBB\xCA\xC7\xC8\xCE\xBA\xCE\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xEE\x6C\xB6\xCE"},
+    // 303: 第 {1} 行開始的帶引號字段沒有結束
     {"a quoted field that starts on line {1} is never closed", "第 {1} 行开始的带引号字段没有结束", "\xB5\xDA {1} \xD0\xD0\xE9\x5F\xCA\xBC\xB5\xC4\x8E\xA7\xD2\xFD\xCC\x96\xD7\xD6\xB6\xCE\x9B\x5D\xD3\xD0\xBD\x59\xCA\xF8"},
-    // 303: 沒有信道號
+    // 304: 沒有信道號
     {"no location", "没有信道号", "\x9B\x5D\xD3\xD0\xD0\xC5\xB5\xC0\xCC\x96"},
-    // 304: 信道號“{1}”不是信道編號
+    // 305: 信道號“{1}”不是信道編號
     {"location '{1}' is not a channel number", "信道号“{1}”不是信道编号", "\xD0\xC5\xB5\xC0\xCC\x96\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD0\xC5\xB5\xC0\xBE\x8E\xCC\x96"},
-    // 305: 信道號 {1} 不在 1..99 之內
+    // 306: 信道號 {1} 不在 1..99 之內
     {"location {1} is outside 1..99", "信道号 {1} 不在 1..99 之内", "\xD0\xC5\xB5\xC0\xCC\x96 {1} \xB2\xBB\xD4\xDA 1..99 \xD6\xAE\x83\xC8"},
-    // 306: 不支持模式 {1}（僅支持 FM 或 NFM）
+    // 307: 不支持模式 {1}（僅支持 FM 或 NFM）
     {"mode {1} is not supported (FM or NFM only)", "不支持模式 {1}（仅支持 FM 或 NFM）", "\xB2\xBB\xD6\xA7\xB3\xD6\xC4\xA3\xCA\xBD {1}\xA3\xA8\x83\x48\xD6\xA7\xB3\xD6 FM \xBB\xF2 NFM\xA3\xA9"},
-    // 307: 接收頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
+    // 308: 接收頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
     {"RX frequency {1} MHz changed to {2} MHz (outside the band {3})", "接收频率 {1} MHz 已改为 {2} MHz（超出频段 {3}）", "\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {3}\xA3\xA9"},
-    // 308: 發射頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
+    // 309: 發射頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
     {"TX frequency {1} MHz changed to {2} MHz (outside the band {3})", "发射频率 {1} MHz 已改为 {2} MHz（超出频段 {3}）", "\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {3}\xA3\xA9"},
-    // 309: 接收頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
+    // 310: 接收頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
     {"RX frequency {1} MHz changed to {2} MHz (not on the 5 kHz or 6.25 kHz channel raster)", "接收频率 {1} MHz 已改为 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步进上）", "\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB2\xBB\xD4\xDA 5 kHz \xBB\xF2 6.25 kHz \xD0\xC5\xB5\xC0\xB2\xBD\xDF\x4D\xC9\xCF\xA3\xA9"},
-    // 310: 發射頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
+    // 311: 發射頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
     {"TX frequency {1} MHz changed to {2} MHz (not on the 5 kHz or 6.25 kHz channel raster)", "发射频率 {1} MHz 已改为 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步进上）", "\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB2\xBB\xD4\xDA 5 kHz \xBB\xF2 6.25 kHz \xD0\xC5\xB5\xC0\xB2\xBD\xDF\x4D\xC9\xCF\xA3\xA9"},
-    // 311: 頻率“{1}”不是以 MHz 為單位的數值
+    // 312: 頻率“{1}”不是以 MHz 為單位的數值
     {"frequency '{1}' is not a number of MHz", "频率“{1}”不是以 MHz 为单位的数值", "\xEE\x6C\xC2\xCA\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD2\xD4 MHz \x9E\xE9\x86\xCE\xCE\xBB\xB5\xC4\x94\xB5\xD6\xB5"},
-    // 312: 沒有頻率
+    // 313: 沒有頻率
     {"no frequency", "没有频率", "\x9B\x5D\xD3\xD0\xEE\x6C\xC2\xCA"},
-    // 313: 差頻“{1}”不是以 MHz 為單位的數值
+    // 314: 差頻“{1}”不是以 MHz 為單位的數值
     {"offset '{1}' is not a number of MHz", "差频“{1}”不是以 MHz 为单位的数值", "\xB2\xEE\xEE\x6C\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD2\xD4 MHz \x9E\xE9\x86\xCE\xCE\xBB\xB5\xC4\x94\xB5\xD6\xB5"},
-    // 314: 差頻 {1} MHz 大於頻率
+    // 315: 差頻 {1} MHz 大於頻率
     {"offset {1} MHz is larger than the frequency", "差频 {1} MHz 大于频率", "\xB2\xEE\xEE\x6C {1} MHz \xB4\xF3\xEC\xB6\xEE\x6C\xC2\xCA"},
-    // 315: 發射頻率超出範圍
+    // 316: 發射頻率超出範圍
     {"TX frequency is out of range", "发射频率超出范围", "\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA\xB3\xAC\xB3\xF6\xB9\xA0\x87\xFA"},
-    // 316: 無法識別雙工方式“{1}”（""、+、-、split 或 off）
+    // 317: 無法識別雙工方式“{1}”（""、+、-、split 或 off）
     {"duplex '{1}' is not understood (\"\", +, -, split or off)", "无法识别双工方式“{1}”（\"\"、+、-、split 或 off）", "\x9F\x6F\xB7\xA8\xD7\x52\x84\x65\xEB\x70\xB9\xA4\xB7\xBD\xCA\xBD\xA1\xB0{1}\xA1\xB1\xA3\xA8\"\"\xA1\xA2+\xA1\xA2-\xA1\xA2split \xBB\xF2 off\xA3\xA9"},
-    // 317: 無法存儲發射 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
+    // 318: 無法存儲發射 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
     {"TX CTCSS tone '{1}' cannot be stored (30.0 to 260.0 Hz, in steps of 0.1 Hz)", "无法存储发射 CTCSS 亚音“{1}”（30.0 至 260.0 Hz，步进 0.1 Hz）", "\x9F\x6F\xB7\xA8\xB4\xE6\x83\xA6\xB0\x6C\xC9\xE4 CTCSS \x81\x86\xD2\xF4\xA1\xB0{1}\xA1\xB1\xA3\xA8" "30.0 \xD6\xC1 260.0 Hz\xA3\xAC\xB2\xBD\xDF\x4D 0.1 Hz\xA3\xA9"},
-    // 318: 無法存儲接收 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
+    // 319: 無法存儲接收 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
     {"RX CTCSS tone '{1}' cannot be stored (30.0 to 260.0 Hz, in steps of 0.1 Hz)", "无法存储接收 CTCSS 亚音“{1}”（30.0 至 260.0 Hz，步进 0.1 Hz）", "\x9F\x6F\xB7\xA8\xB4\xE6\x83\xA6\xBD\xD3\xCA\xD5 CTCSS \x81\x86\xD2\xF4\xA1\xB0{1}\xA1\xB1\xA3\xA8" "30.0 \xD6\xC1 260.0 Hz\xA3\xAC\xB2\xBD\xDF\x4D 0.1 Hz\xA3\xA9"},
-    // 319: 無法存儲發射和接收 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
+    // 320: 無法存儲發射和接收 CTCSS 亞音“{1}”（30.0 至 260.0 Hz，步進 0.1 Hz）
     {"TX and RX CTCSS tone '{1}' cannot be stored (30.0 to 260.0 Hz, in steps of 0.1 Hz)", "无法存储发射和接收 CTCSS 亚音“{1}”（30.0 至 260.0 Hz，步进 0.1 Hz）", "\x9F\x6F\xB7\xA8\xB4\xE6\x83\xA6\xB0\x6C\xC9\xE4\xBA\xCD\xBD\xD3\xCA\xD5 CTCSS \x81\x86\xD2\xF4\xA1\xB0{1}\xA1\xB1\xA3\xA8" "30.0 \xD6\xC1 260.0 Hz\xA3\xAC\xB2\xBD\xDF\x4D 0.1 Hz\xA3\xA9"},
-    // 320: DCS 極性“{1}”不是 NN、NR、RN 或 RR
+    // 321: DCS 極性“{1}”不是 NN、NR、RN 或 RR
     {"DCS polarity '{1}' is not NN, NR, RN or RR", "DCS 极性“{1}”不是 NN、NR、RN 或 RR", "DCS \x98\x4F\xD0\xD4\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7 NN\xA1\xA2NR\xA1\xA2RN \xBB\xF2 RR"},
-    // 321: 發射 DCS 碼“{1}”不是三位八進制碼
+    // 322: 發射 DCS 碼“{1}”不是三位八進制碼
     {"TX DCS code '{1}' is not a three-digit octal code", "发射 DCS 码“{1}”不是三位八进制码", "\xB0\x6C\xC9\xE4 DCS \xB4\x61\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xC8\xFD\xCE\xBB\xB0\xCB\xDF\x4D\xD6\xC6\xB4\x61"},
-    // 322: 接收 DCS 碼“{1}”不是三位八進制碼
+    // 323: 接收 DCS 碼“{1}”不是三位八進制碼
     {"RX DCS code '{1}' is not a three-digit octal code", "接收 DCS 码“{1}”不是三位八进制码", "\xBD\xD3\xCA\xD5 DCS \xB4\x61\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xC8\xFD\xCE\xBB\xB0\xCB\xDF\x4D\xD6\xC6\xB4\x61"},
-    // 323: 不支持交叉模式“{1}”
+    // 324: 不支持交叉模式“{1}”
     {"cross mode '{1}' is not supported", "不支持交叉模式“{1}”", "\xB2\xBB\xD6\xA7\xB3\xD6\xBD\xBB\xB2\xE6\xC4\xA3\xCA\xBD\xA1\xB0{1}\xA1\xB1"},
-    // 324: 不支持亞音模式“{1}”
+    // 325: 不支持亞音模式“{1}”
     {"tone mode '{1}' is not supported", "不支持亚音模式“{1}”", "\xB2\xBB\xD6\xA7\xB3\xD6\x81\x86\xD2\xF4\xC4\xA3\xCA\xBD\xA1\xB0{1}\xA1\xB1"},
-    // 325: 無法識別掃描跳過“{1}”；該信道保留在掃描列表中
+    // 326: 無法識別掃描跳過“{1}”；該信道保留在掃描列表中
     {"skip '{1}' is not understood; the channel stays in the scan list", "无法识别扫描跳过“{1}”；该信道保留在扫描列表中", "\x9F\x6F\xB7\xA8\xD7\x52\x84\x65\x92\xDF\xC3\xE8\xCC\xF8\xDF\x5E\xA1\xB0{1}\xA1\xB1\xA3\xBB\xD4\x93\xD0\xC5\xB5\xC0\xB1\xA3\xC1\xF4\xD4\xDA\x92\xDF\xC3\xE8\xC1\xD0\xB1\xED\xD6\xD0"},
-    // 326: 功率“{1}”不是 High、Low 或瓦數；已設為高功率
+    // 327: 功率“{1}”不是 High、Low 或瓦數；已設為高功率
     {"power '{1}' is not High, Low or watts; set to High", "功率“{1}”不是 High、Low 或瓦数；已设为高功率", "\xB9\xA6\xC2\xCA\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7 High\xA1\xA2Low \xBB\xF2\xCD\xDF\x94\xB5\xA3\xBB\xD2\xD1\xD4\x4F\x9E\xE9\xB8\xDF\xB9\xA6\xC2\xCA"},
-    // 327: 名稱“{1}”：已略去對講機無法存儲的字符（GBK）
+    // 328: 名稱“{1}”：已略去對講機無法存儲的字符（GBK）
     {"name '{1}': characters the radio cannot store (GBK) were left out", "名称“{1}”：已略去对讲机无法存储的字符（GBK）", "\xC3\xFB\xB7\x51\xA1\xB0{1}\xA1\xB1\xA3\xBA\xD2\xD1\xC2\xD4\xC8\xA5\x8C\xA6\xD6\x76\x99\x43\x9F\x6F\xB7\xA8\xB4\xE6\x83\xA6\xB5\xC4\xD7\xD6\xB7\xFB\xA3\xA8GBK\xA3\xA9"},
-    // 328: 名稱“{1}”已截為“{2}”（6 個字節；一個漢字佔 2 個）
+    // 329: 名稱“{1}”已截為“{2}”（6 個字節；一個漢字佔 2 個）
     {"name '{1}' cut to '{2}' (6 bytes; a Chinese character takes 2)", "名称“{1}”已截为“{2}”（6 个字节；一个汉字占 2 个）", "\xC3\xFB\xB7\x51\xA1\xB0{1}\xA1\xB1\xD2\xD1\xBD\xD8\x9E\xE9\xA1\xB0{2}\xA1\xB1\xA3\xA8" "6 \x82\x80\xD7\xD6\xB9\x9D\xA3\xBB\xD2\xBB\x82\x80\x9D\x68\xD7\xD6\x81\xD7 2 \x82\x80\xA3\xA9"},
-    // 329: 信道號 {1} 在第 {2} 行再次出現，該行取代此行
+    // 330: 信道號 {1} 在第 {2} 行再次出現，該行取代此行
     {"location {1} appears again on line {2}, which replaces this row", "信道号 {1} 在第 {2} 行再次出现，该行取代此行", "\xD0\xC5\xB5\xC0\xCC\x96 {1} \xD4\xDA\xB5\xDA {2} \xD0\xD0\xD4\xD9\xB4\xCE\xB3\xF6\xAC\x46\xA3\xAC\xD4\x93\xD0\xD0\xC8\xA1\xB4\xFA\xB4\xCB\xD0\xD0"},
-    // 330: 第 {1} 行：已跳過：{2}
+    // 331: 第 {1} 行：已跳過：{2}
     {"line {1}: skipped: {2}", "第 {1} 行：已跳过：{2}", "\xB5\xDA {1} \xD0\xD0\xA3\xBA\xD2\xD1\xCC\xF8\xDF\x5E\xA3\xBA{2}"},
-    // 331: 第 {1} 行：已修改：{2}
+    // 332: 第 {1} 行：已修改：{2}
     {"line {1}: changed: {2}", "第 {1} 行：已修改：{2}", "\xB5\xDA {1} \xD0\xD0\xA3\xBA\xD2\xD1\xD0\xDE\xB8\xC4\xA3\xBA{2}"},
-    // 332: 已跳過：{1}
+    // 333: 已跳過：{1}
     {"skipped: {1}", "已跳过：{1}", "\xD2\xD1\xCC\xF8\xDF\x5E\xA3\xBA{1}"},
-    // 333: 已修改：{1}
+    // 334: 已修改：{1}
     {"changed: {1}", "已修改：{1}", "\xD2\xD1\xD0\xDE\xB8\xC4\xA3\xBA{1}"},
-    // 334: 未知選項 {1}
+    // 335: 未知選項 {1}
     {"unknown option {1}", "未知选项 {1}", "\xCE\xB4\xD6\xAA\xDF\x78\xED\x97 {1}"},
-    // 335: 選項 {1} 給出了兩次
+    // 336: 選項 {1} 給出了兩次
     {"option {1} is given twice", "选项 {1} 给出了两次", "\xDF\x78\xED\x97 {1} \xBD\x6F\xB3\xF6\xC1\xCB\x83\xC9\xB4\xCE"},
-    // 336: 選項 {1} 需要一個值
+    // 337: 選項 {1} 需要一個值
     {"option {1} needs a value", "选项 {1} 需要一个值", "\xDF\x78\xED\x97 {1} \xD0\xE8\xD2\xAA\xD2\xBB\x82\x80\xD6\xB5"},
-    // 337: 選項 {1} 不帶值
+    // 338: 選項 {1} 不帶值
     {"option {1} takes no value", "选项 {1} 不带值", "\xDF\x78\xED\x97 {1} \xB2\xBB\x8E\xA7\xD6\xB5"},
-    // 338: 多餘的參數 {1}
+    // 339: 多餘的參數 {1}
     {"unexpected argument {1}", "多余的参数 {1}", "\xB6\xE0\xF0\x4E\xB5\xC4\x85\xA2\x94\xB5 {1}"},
-    // 339: 缺少文件參數
+    // 340: 缺少文件參數
     {"a file argument is missing", "缺少文件参数", "\xC8\xB1\xC9\xD9\xCE\xC4\xBC\xFE\x85\xA2\x94\xB5"},
-    // 340: 必須給出選項 {1}
+    // 341: 必須給出選項 {1}
     {"option {1} is required", "必须给出选项 {1}", "\xB1\xD8\xED\x9A\xBD\x6F\xB3\xF6\xDF\x78\xED\x97 {1}"},
-    // 341: 選項 {1} 需要一個文件名
+    // 342: 選項 {1} 需要一個文件名
     {"option {1} needs a file name", "选项 {1} 需要一个文件名", "\xDF\x78\xED\x97 {1} \xD0\xE8\xD2\xAA\xD2\xBB\x82\x80\xCE\xC4\xBC\xFE\xC3\xFB"},
-    // 342: --band：“{1}”不是以 MHz 為單位的 MIN-MAX，例如 400-480
+    // 343: --band：“{1}”不是以 MHz 為單位的 MIN-MAX，例如 400-480
     {"--band: '{1}' is not MIN-MAX in MHz, for example 400-480", "--band：“{1}”不是以 MHz 为单位的 MIN-MAX，例如 400-480", "--band\xA3\xBA\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD2\xD4 MHz \x9E\xE9\x86\xCE\xCE\xBB\xB5\xC4 MIN-MAX\xA3\xAC\xC0\xFD\xC8\xE7 400-480"},
-    // 343: --band：下限“{1}”不是以 MHz 為單位的數值
+    // 344: --band：下限“{1}”不是以 MHz 為單位的數值
     {"--band: the lower limit '{1}' is not a number of MHz", "--band：下限“{1}”不是以 MHz 为单位的数值", "--band\xA3\xBA\xCF\xC2\xCF\xDE\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD2\xD4 MHz \x9E\xE9\x86\xCE\xCE\xBB\xB5\xC4\x94\xB5\xD6\xB5"},
-    // 344: --band：上限“{1}”不是以 MHz 為單位的數值
+    // 345: --band：上限“{1}”不是以 MHz 為單位的數值
     {"--band: the upper limit '{1}' is not a number of MHz", "--band：上限“{1}”不是以 MHz 为单位的数值", "--band\xA3\xBA\xC9\xCF\xCF\xDE\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD2\xD4 MHz \x9E\xE9\x86\xCE\xCE\xBB\xB5\xC4\x94\xB5\xD6\xB5"},
-    // 345: --band：下限 {1} MHz 不是對講機的頻段邊界（136-174、200-260 或 320-520 MHz，步進 5 kHz 或 6.25 kHz）；最接近的是 {2}
+    // 346: --band：下限 {1} MHz 不是對講機的頻段邊界（136-174、200-260 或 320-520 MHz，步進 5 kHz 或 6.25 kHz）；最接近的是 {2}
     {"--band: the lower limit {1} MHz is not a band limit of the radio (136-174, 200-260 or 320-520 MHz on a 5 kHz or 6.25 kHz step); the nearest is {2}", "--band：下限 {1} MHz 不是对讲机的频段边界（136-174、200-260 或 320-520 MHz，步进 5 kHz 或 6.25 kHz）；最接近的是 {2}", "--band\xA3\xBA\xCF\xC2\xCF\xDE {1} MHz \xB2\xBB\xCA\xC7\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xEE\x6C\xB6\xCE\xDF\x85\xBD\xE7\xA3\xA8" "136-174\xA1\xA2" "200-260 \xBB\xF2 320-520 MHz\xA3\xAC\xB2\xBD\xDF\x4D 5 kHz \xBB\xF2 6.25 kHz\xA3\xA9\xA3\xBB\xD7\xEE\xBD\xD3\xBD\xFC\xB5\xC4\xCA\xC7 {2}"},
-    // 346: --band：上限 {1} MHz 不是對講機的頻段邊界（136-174、200-260 或 320-520 MHz，步進 5 kHz 或 6.25 kHz）；最接近的是 {2}
+    // 347: --band：上限 {1} MHz 不是對講機的頻段邊界（136-174、200-260 或 320-520 MHz，步進 5 kHz 或 6.25 kHz）；最接近的是 {2}
     {"--band: the upper limit {1} MHz is not a band limit of the radio (136-174, 200-260 or 320-520 MHz on a 5 kHz or 6.25 kHz step); the nearest is {2}", "--band：上限 {1} MHz 不是对讲机的频段边界（136-174、200-260 或 320-520 MHz，步进 5 kHz 或 6.25 kHz）；最接近的是 {2}", "--band\xA3\xBA\xC9\xCF\xCF\xDE {1} MHz \xB2\xBB\xCA\xC7\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xEE\x6C\xB6\xCE\xDF\x85\xBD\xE7\xA3\xA8" "136-174\xA1\xA2" "200-260 \xBB\xF2 320-520 MHz\xA3\xAC\xB2\xBD\xDF\x4D 5 kHz \xBB\xF2 6.25 kHz\xA3\xA9\xA3\xBB\xD7\xEE\xBD\xD3\xBD\xFC\xB5\xC4\xCA\xC7 {2}"},
-    // 347: --band：下限必須低於上限
+    // 348: --band：下限必須低於上限
     {"--band: the lower limit must be below the upper limit", "--band：下限必须低于上限", "--band\xA3\xBA\xCF\xC2\xCF\xDE\xB1\xD8\xED\x9A\xB5\xCD\xEC\xB6\xC9\xCF\xCF\xDE"},
-    // 348: {1}：文本含有對講機無法存儲的字符（GBK），或不是 UTF-8 編碼
+    // 349: {1}：文本含有對講機無法存儲的字符（GBK），或不是 UTF-8 編碼
     {"{1}: the text holds a character the radio cannot store (GBK), or is not UTF-8", "{1}：文本含有对讲机无法存储的字符（GBK），或不是 UTF-8 编码", "{1}\xA3\xBA\xCE\xC4\xB1\xBE\xBA\xAC\xD3\xD0\x8C\xA6\xD6\x76\x99\x43\x9F\x6F\xB7\xA8\xB4\xE6\x83\xA6\xB5\xC4\xD7\xD6\xB7\xFB\xA3\xA8GBK\xA3\xA9\xA3\xAC\xBB\xF2\xB2\xBB\xCA\xC7 UTF-8 \xBE\x8E\xB4\x61"},
-    // 349: {1}：文本含有零字符
+    // 350: {1}：文本含有零字符
     {"{1}: the text holds a zero character", "{1}：文本含有零字符", "{1}\xA3\xBA\xCE\xC4\xB1\xBE\xBA\xAC\xD3\xD0\xC1\xE3\xD7\xD6\xB7\xFB"},
-    // 350: {1}：文本佔 {2} 個字節，最多允許 {3} 個（一個漢字佔 2 個）
+    // 351: {1}：文本佔 {2} 個字節，最多允許 {3} 個（一個漢字佔 2 個）
     {"{1}: the text takes {2} bytes, at most {3} are allowed (a Chinese character takes 2)", "{1}：文本占 {2} 个字节，最多允许 {3} 个（一个汉字占 2 个）", "{1}\xA3\xBA\xCE\xC4\xB1\xBE\x81\xD7 {2} \x82\x80\xD7\xD6\xB9\x9D\xA3\xAC\xD7\xEE\xB6\xE0\xD4\xCA\xD4\x53 {3} \x82\x80\xA3\xA8\xD2\xBB\x82\x80\x9D\x68\xD7\xD6\x81\xD7 2 \x82\x80\xA3\xA9"},
-    // 351: --port：“{1}”不是端口號 1..9、設備路徑（例如 /dev/ttyUSB0）或 auto
+    // 352: --port：“{1}”不是端口號 1..9、設備路徑（例如 /dev/ttyUSB0）或 auto
     {"--port: '{1}' is not a port number 1..9, a device path such as /dev/ttyUSB0, or auto", "--port：“{1}”不是端口号 1..9、设备路径（例如 /dev/ttyUSB0）或 auto", "--port\xA3\xBA\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xB6\xCB\xBF\xDA\xCC\x96 1..9\xA1\xA2\xD4\x4F\x82\xE4\xC2\xB7\x8F\xBD\xA3\xA8\xC0\xFD\xC8\xE7 /dev/ttyUSB0\xA3\xA9\xBB\xF2 auto"},
-    // 352: --sn：序列號為 1 至 8 位十進制數字，而不是“{1}”
+    // 353: --sn：序列號為 1 至 8 位十進制數字，而不是“{1}”
     {"--sn: a serial number is 1 to 8 decimal digits, not '{1}'", "--sn：序列号为 1 至 8 位十进制数字，而不是“{1}”", "--sn\xA3\xBA\xD0\xF2\xC1\xD0\xCC\x96\x9E\xE9 1 \xD6\xC1 8 \xCE\xBB\xCA\xAE\xDF\x4D\xD6\xC6\x94\xB5\xD7\xD6\xA3\xAC\xB6\xF8\xB2\xBB\xCA\xC7\xA1\xB0{1}\xA1\xB1"},
-    // 353: new：必須給出 --out FILE.Tvd
+    // 354: new：必須給出 --out FILE.Tvd
     {"new: --out FILE.Tvd is required", "new：必须给出 --out FILE.Tvd", "new\xA3\xBA\xB1\xD8\xED\x9A\xBD\x6F\xB3\xF6 --out FILE.Tvd"},
-    // 354: export-csv：必須給出 --out OUT.csv
+    // 355: export-csv：必須給出 --out OUT.csv
     {"export-csv: --out OUT.csv is required", "export-csv：必须给出 --out OUT.csv", "export-csv\xA3\xBA\xB1\xD8\xED\x9A\xBD\x6F\xB3\xF6 --out OUT.csv"},
-    // 355: export-csv：--out 會覆蓋數據文件
+    // 356: export-csv：--out 會覆蓋數據文件
     {"export-csv: --out would overwrite the data file", "export-csv：--out 会覆盖数据文件", "export-csv\xA3\xBA--out \x95\xFE\xB8\xB2\xC9\x77\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE"},
-    // 356: import-csv：必須給出 --out FILE.Tvd
+    // 357: import-csv：必須給出 --out FILE.Tvd
     {"import-csv: --out FILE.Tvd is required", "import-csv：必须给出 --out FILE.Tvd", "import-csv\xA3\xBA\xB1\xD8\xED\x9A\xBD\x6F\xB3\xF6 --out FILE.Tvd"},
-    // 357: import-csv：--out 會覆蓋 CSV 文件
+    // 358: import-csv：--out 會覆蓋 CSV 文件
     {"import-csv: --out would overwrite the CSV file", "import-csv：--out 会覆盖 CSV 文件", "import-csv\xA3\xBA--out \x95\xFE\xB8\xB2\xC9\x77 CSV \xCE\xC4\xBC\xFE"},
-    // 358: 用法錯誤：沒有給出命令
+    // 359: 用法錯誤：沒有給出命令
     {"Usage error: no command given", "用法错误：没有给出命令", "\xD3\xC3\xB7\xA8\xE5\x65\xD5\x60\xA3\xBA\x9B\x5D\xD3\xD0\xBD\x6F\xB3\xF6\xC3\xFC\xC1\xEE"},
-    // 359: 用法錯誤：未知命令 {1}
+    // 360: 用法錯誤：未知命令 {1}
     {"Usage error: unknown command {1}", "用法错误：未知命令 {1}", "\xD3\xC3\xB7\xA8\xE5\x65\xD5\x60\xA3\xBA\xCE\xB4\xD6\xAA\xC3\xFC\xC1\xEE {1}"},
-    // 360: 用法錯誤：{1}
+    // 361: 用法錯誤：{1}
     {"Usage error: {1}", "用法错误：{1}", "\xD3\xC3\xB7\xA8\xE5\x65\xD5\x60\xA3\xBA{1}"},
-    // 361: 用法：rvnp4-cli {1}
+    // 362: 用法：rvnp4-cli {1}
     {"Usage: rvnp4-cli {1}", "用法：rvnp4-cli {1}", "\xD3\xC3\xB7\xA8\xA3\xBArvnp4-cli {1}"},
-    // 362: 內部錯誤：{1}
+    // 363: 內部錯誤：{1}
     {"Internal error: {1}", "内部错误：{1}", "\x83\xC8\xB2\xBF\xE5\x65\xD5\x60\xA3\xBA{1}"},
-    // 363: 無法讀取數據文件 {1}
+    // 364: 無法讀取數據文件 {1}
     {"Cannot read data file {1}", "无法读取数据文件 {1}", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}"},
-    // 364: 無法讀取調整文件 {1}
+    // 365: 無法讀取調整文件 {1}
     {"Cannot read adjustment file {1}", "无法读取调整文件 {1}", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}"},
-    // 365: 無法讀取數據文件 {1}：文件不存在
+    // 366: 無法讀取數據文件 {1}：文件不存在
     {"Cannot read data file {1}: no such file", "无法读取数据文件 {1}：文件不存在", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}\xA3\xBA\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA"},
-    // 366: 無法讀取調整文件 {1}：文件不存在
+    // 367: 無法讀取調整文件 {1}：文件不存在
     {"Cannot read adjustment file {1}: no such file", "无法读取调整文件 {1}：文件不存在", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}\xA3\xBA\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA"},
-    // 367: 無法讀取數據文件 {1}：不是普通文件
+    // 368: 無法讀取數據文件 {1}：不是普通文件
     {"Cannot read data file {1}: not a regular file", "无法读取数据文件 {1}：不是普通文件", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}\xA3\xBA\xB2\xBB\xCA\xC7\xC6\xD5\xCD\xA8\xCE\xC4\xBC\xFE"},
-    // 368: 無法讀取調整文件 {1}：不是普通文件
+    // 369: 無法讀取調整文件 {1}：不是普通文件
     {"Cannot read adjustment file {1}: not a regular file", "无法读取调整文件 {1}：不是普通文件", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}\xA3\xBA\xB2\xBB\xCA\xC7\xC6\xD5\xCD\xA8\xCE\xC4\xBC\xFE"},
-    // 369: 無法讀取數據文件 {1}：{2}
+    // 370: 無法讀取數據文件 {1}：{2}
     {"Cannot read data file {1}: {2}", "无法读取数据文件 {1}：{2}", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}\xA3\xBA{2}"},
-    // 370: 無法讀取調整文件 {1}：{2}
+    // 371: 無法讀取調整文件 {1}：{2}
     {"Cannot read adjustment file {1}: {2}", "无法读取调整文件 {1}：{2}", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}\xA3\xBA{2}"},
-    // 371: 不是數據文件：{1} 長 {2} 個字節，數據文件為 {3} 個字節
+    // 372: 不是數據文件：{1} 長 {2} 個字節，數據文件為 {3} 個字節
     {"Not a data file: {1} is {2} bytes long, a data file is {3}", "不是数据文件：{1} 长 {2} 个字节，数据文件为 {3} 个字节", "\xB2\xBB\xCA\xC7\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE\xA3\xBA{1} \xE9\x4C {2} \x82\x80\xD7\xD6\xB9\x9D\xA3\xAC\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE\x9E\xE9 {3} \x82\x80\xD7\xD6\xB9\x9D"},
-    // 372: 不是調整文件：{1} 長 {2} 個字節，調整文件為 {3} 個字節
+    // 373: 不是調整文件：{1} 長 {2} 個字節，調整文件為 {3} 個字節
     {"Not an adjustment file: {1} is {2} bytes long, an adjustment file is {3}", "不是调整文件：{1} 长 {2} 个字节，调整文件为 {3} 个字节", "\xB2\xBB\xCA\xC7\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE\xA3\xBA{1} \xE9\x4C {2} \x82\x80\xD7\xD6\xB9\x9D\xA3\xAC\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE\x9E\xE9 {3} \x82\x80\xD7\xD6\xB9\x9D"},
-    // 373: 無法讀取數據文件 {1}：讀取時文件被截短
+    // 374: 無法讀取數據文件 {1}：讀取時文件被截短
     {"Cannot read data file {1}: it was cut short while reading", "无法读取数据文件 {1}：读取时文件被截短", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}\xA3\xBA\xD7\x78\xC8\xA1\x95\x72\xCE\xC4\xBC\xFE\xB1\xBB\xBD\xD8\xB6\xCC"},
-    // 374: 無法讀取調整文件 {1}：讀取時文件被截短
+    // 375: 無法讀取調整文件 {1}：讀取時文件被截短
     {"Cannot read adjustment file {1}: it was cut short while reading", "无法读取调整文件 {1}：读取时文件被截短", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}\xA3\xBA\xD7\x78\xC8\xA1\x95\x72\xCE\xC4\xBC\xFE\xB1\xBB\xBD\xD8\xB6\xCC"},
-    // 375: 無法寫入數據文件 {1}
+    // 376: 無法寫入數據文件 {1}
     {"Cannot write data file {1}", "无法写入数据文件 {1}", "\x9F\x6F\xB7\xA8\x8C\x91\xC8\xEB\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE {1}"},
-    // 376: 無法寫入調整文件 {1}
+    // 377: 無法寫入調整文件 {1}
     {"Cannot write adjustment file {1}", "无法写入调整文件 {1}", "\x9F\x6F\xB7\xA8\x8C\x91\xC8\xEB\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE {1}"},
-    // 377: 無法寫入 {1}
+    // 378: 無法寫入 {1}
     {"Cannot write {1}", "无法写入 {1}", "\x9F\x6F\xB7\xA8\x8C\x91\xC8\xEB {1}"},
-    // 378: 無法寫入 {1}：{2}
+    // 379: 無法寫入 {1}：{2}
     {"Cannot write {1}: {2}", "无法写入 {1}：{2}", "\x9F\x6F\xB7\xA8\x8C\x91\xC8\xEB {1}\xA3\xBA{2}"},
-    // 379: 無法寫出結果：標準輸出失敗（磁盤已滿或已關閉）
+    // 380: 無法寫出結果：標準輸出失敗（磁盤已滿或已關閉）
     {"Cannot write the output: standard output failed (disk full or closed)", "无法写出结果：标准输出失败（磁盘已满或已关闭）", "\x9F\x6F\xB7\xA8\x8C\x91\xB3\xF6\xBD\x59\xB9\xFB\xA3\xBA\x98\xCB\x9C\xCA\xDD\x94\xB3\xF6\xCA\xA7\x94\xA1\xA3\xA8\xB4\xC5\xB1\x50\xD2\xD1\x9D\x4D\xBB\xF2\xD2\xD1\xEA\x50\xE9\x5D\xA3\xA9"},
-    // 380: 無法寫入跟蹤文件 {1}
+    // 381: 無法寫入跟蹤文件 {1}
     {"Cannot write the trace file {1}", "无法写入跟踪文件 {1}", "\x9F\x6F\xB7\xA8\x8C\x91\xC8\xEB\xB8\xFA\xDB\x99\xCE\xC4\xBC\xFE {1}"},
-    // 381: 無法讀取 {1}：文件不存在
+    // 382: 無法讀取 {1}：文件不存在
     {"Cannot read {1}: no such file", "无法读取 {1}：文件不存在", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1 {1}\xA3\xBA\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA"},
-    // 382: 無法讀取 {1}：這是一個文件夾
+    // 383: 無法讀取 {1}：這是一個文件夾
     {"Cannot read {1}: it is a folder", "无法读取 {1}：这是一个文件夹", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1 {1}\xA3\xBA\xDF\x40\xCA\xC7\xD2\xBB\x82\x80\xCE\xC4\xBC\xFE\x8A\x41"},
-    // 383: 無法讀取 {1}：無法打開
+    // 384: 無法讀取 {1}：無法打開
     {"Cannot read {1}: it cannot be opened", "无法读取 {1}：无法打开", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1 {1}\xA3\xBA\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F"},
-    // 384: 無法讀取 {1}：讀取出錯
+    // 385: 無法讀取 {1}：讀取出錯
     {"Cannot read {1}: read error", "无法读取 {1}：读取出错", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1 {1}\xA3\xBA\xD7\x78\xC8\xA1\xB3\xF6\xE5\x65"},
-    // 385: 無法讀取 {1}：大於 {2} 個字節，作為信道列表太大
+    // 386: 無法讀取 {1}：大於 {2} 個字節，作為信道列表太大
     {"Cannot read {1}: larger than {2} bytes, too large for a channel list", "无法读取 {1}：大于 {2} 个字节，作为信道列表太大", "\x9F\x6F\xB7\xA8\xD7\x78\xC8\xA1 {1}\xA3\xBA\xB4\xF3\xEC\xB6 {2} \x82\x80\xD7\xD6\xB9\x9D\xA3\xAC\xD7\xF7\x9E\xE9\xD0\xC5\xB5\xC0\xC1\xD0\xB1\xED\xCC\xAB\xB4\xF3"},
-    // 386: 數據文件不可用：{1} 中沒有有效的頻段（{2}）
+    // 387: 數據文件不可用：{1} 中沒有有效的頻段（{2}）
     {"Not a usable data file: {1} holds no valid band ({2})", "数据文件不可用：{1} 中没有有效的频段（{2}）", "\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE\xB2\xBB\xBF\xC9\xD3\xC3\xA3\xBA{1} \xD6\xD0\x9B\x5D\xD3\xD0\xD3\xD0\xD0\xA7\xB5\xC4\xEE\x6C\xB6\xCE\xA3\xA8{2}\xA3\xA9"},
-    // 387: 數據文件無效：{1} 中的頻段 {2} MHz 不是任何對講機的頻段
+    // 388: 數據文件無效：{1} 中的頻段 {2} MHz 不是任何對講機的頻段
     {"Not a valid data file: {1} holds the band {2} MHz, which no radio covers", "数据文件无效：{1} 中的频段 {2} MHz 不是任何对讲机的频段", "\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE\x9F\x6F\xD0\xA7\xA3\xBA{1} \xD6\xD0\xB5\xC4\xEE\x6C\xB6\xCE {2} MHz \xB2\xBB\xCA\xC7\xC8\xCE\xBA\xCE\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xEE\x6C\xB6\xCE"},
-    // 388: 無法導入 {1}：{2}
+    // 389: 無法導入 {1}：{2}
     {"Cannot import {1}: {2}", "无法导入 {1}：{2}", "\x9F\x6F\xB7\xA8\x8C\xA7\xC8\xEB {1}\xA3\xBA{2}"},
-    // 389: 無法導入 {1}，第 {2} 行：{3}
+    // 390: 無法導入 {1}，第 {2} 行：{3}
     {"Cannot import {1}, line {2}: {3}", "无法导入 {1}，第 {2} 行：{3}", "\x9F\x6F\xB7\xA8\x8C\xA7\xC8\xEB {1}\xA3\xAC\xB5\xDA {2} \xD0\xD0\xA3\xBA{3}"},
-    // 390: {1}：{2}
+    // 391: {1}：{2}
     {"{1}: {2}", "{1}：{2}", "{1}\xA3\xBA{2}"},
-    // 391: 已導出 {1} 個信道到 {2}
-    {"Exported {1} channel to {2}", "已导出 {1} 个信道到 {2}", "\xD2\xD1\x8C\xA7\xB3\xF6 {1} \x82\x80\xD0\xC5\xB5\xC0\xB5\xBD {2}"},
     // 392: 已導出 {1} 個信道到 {2}
+    {"Exported {1} channel to {2}", "已导出 {1} 个信道到 {2}", "\xD2\xD1\x8C\xA7\xB3\xF6 {1} \x82\x80\xD0\xC5\xB5\xC0\xB5\xBD {2}"},
+    // 393: 已導出 {1} 個信道到 {2}
     {"Exported {1} channels to {2}", "已导出 {1} 个信道到 {2}", "\xD2\xD1\x8C\xA7\xB3\xF6 {1} \x82\x80\xD0\xC5\xB5\xC0\xB5\xBD {2}"},
-    // 393: 已從 {2} 導入 {1} 個信道
-    {"Imported {1} channel from {2}", "已从 {2} 导入 {1} 个信道", "\xD2\xD1\x8F\xC4 {2} \x8C\xA7\xC8\xEB {1} \x82\x80\xD0\xC5\xB5\xC0"},
     // 394: 已從 {2} 導入 {1} 個信道
+    {"Imported {1} channel from {2}", "已从 {2} 导入 {1} 个信道", "\xD2\xD1\x8F\xC4 {2} \x8C\xA7\xC8\xEB {1} \x82\x80\xD0\xC5\xB5\xC0"},
+    // 395: 已從 {2} 導入 {1} 個信道
     {"Imported {1} channels from {2}", "已从 {2} 导入 {1} 个信道", "\xD2\xD1\x8F\xC4 {2} \x8C\xA7\xC8\xEB {1} \x82\x80\xD0\xC5\xB5\xC0"},
-    // 395: ，跳過 {1} 行
-    {", skipped {1} row", "，跳过 {1} 行", "\xA3\xAC\xCC\xF8\xDF\x5E {1} \xD0\xD0"},
     // 396: ，跳過 {1} 行
+    {", skipped {1} row", "，跳过 {1} 行", "\xA3\xAC\xCC\xF8\xDF\x5E {1} \xD0\xD0"},
+    // 397: ，跳過 {1} 行
     {", skipped {1} rows", "，跳过 {1} 行", "\xA3\xAC\xCC\xF8\xDF\x5E {1} \xD0\xD0"},
-    // 397: 警告：已忽略配置文件：{1}
+    // 398: 警告：已忽略配置文件：{1}
     {"Warning: the configuration file is ignored: {1}", "警告：已忽略配置文件：{1}", "\xBE\xAF\xB8\xE6\xA3\xBA\xD2\xD1\xBA\xF6\xC2\xD4\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xA3\xBA{1}"},
-    // 398: 已讀取 {1} 個信道，頻段 {2} MHz{3}，存入 {4}。
-    {"Read {1} channel, band {2} MHz{3}, into {4}.", "已读取 {1} 个信道，频段 {2} MHz{3}，存入 {4}。", "\xD2\xD1\xD7\x78\xC8\xA1 {1} \x82\x80\xD0\xC5\xB5\xC0\xA3\xAC\xEE\x6C\xB6\xCE {2} MHz{3}\xA3\xAC\xB4\xE6\xC8\xEB {4}\xA1\xA3"},
     // 399: 已讀取 {1} 個信道，頻段 {2} MHz{3}，存入 {4}。
+    {"Read {1} channel, band {2} MHz{3}, into {4}.", "已读取 {1} 个信道，频段 {2} MHz{3}，存入 {4}。", "\xD2\xD1\xD7\x78\xC8\xA1 {1} \x82\x80\xD0\xC5\xB5\xC0\xA3\xAC\xEE\x6C\xB6\xCE {2} MHz{3}\xA3\xAC\xB4\xE6\xC8\xEB {4}\xA1\xA3"},
+    // 400: 已讀取 {1} 個信道，頻段 {2} MHz{3}，存入 {4}。
     {"Read {1} channels, band {2} MHz{3}, into {4}.", "已读取 {1} 个信道，频段 {2} MHz{3}，存入 {4}。", "\xD2\xD1\xD7\x78\xC8\xA1 {1} \x82\x80\xD0\xC5\xB5\xC0\xA3\xAC\xEE\x6C\xB6\xCE {2} MHz{3}\xA3\xAC\xB4\xE6\xC8\xEB {4}\xA1\xA3"},
-    // 400: （舊版佈局對講機：僅信道 1..16）
+    // 401: （舊版佈局對講機：僅信道 1..16）
     {" (old-layout radio: channels 1..16 only)", "（旧版布局对讲机：仅信道 1..16）", "\xA3\xA8\xC5\x66\xB0\xE6\x81\xD1\xBE\xD6\x8C\xA6\xD6\x76\x99\x43\xA3\xBA\x83\x48\xD0\xC5\xB5\xC0 1..16\xA3\xA9"},
-    // 401: 16 以上的 {1} 個信道未寫入：這台舊版佈局對講機只有信道 1..16。
-    {"{1} channel above 16 was not written: this old-layout radio holds channels 1..16 only.", "16 以上的 {1} 个信道未写入：这台旧版布局对讲机只有信道 1..16。", "16 \xD2\xD4\xC9\xCF\xB5\xC4 {1} \x82\x80\xD0\xC5\xB5\xC0\xCE\xB4\x8C\x91\xC8\xEB\xA3\xBA\xDF\x40\xCC\xA8\xC5\x66\xB0\xE6\x81\xD1\xBE\xD6\x8C\xA6\xD6\x76\x99\x43\xD6\xBB\xD3\xD0\xD0\xC5\xB5\xC0 1..16\xA1\xA3"},
     // 402: 16 以上的 {1} 個信道未寫入：這台舊版佈局對講機只有信道 1..16。
+    {"{1} channel above 16 was not written: this old-layout radio holds channels 1..16 only.", "16 以上的 {1} 个信道未写入：这台旧版布局对讲机只有信道 1..16。", "16 \xD2\xD4\xC9\xCF\xB5\xC4 {1} \x82\x80\xD0\xC5\xB5\xC0\xCE\xB4\x8C\x91\xC8\xEB\xA3\xBA\xDF\x40\xCC\xA8\xC5\x66\xB0\xE6\x81\xD1\xBE\xD6\x8C\xA6\xD6\x76\x99\x43\xD6\xBB\xD3\xD0\xD0\xC5\xB5\xC0 1..16\xA1\xA3"},
+    // 403: 16 以上的 {1} 個信道未寫入：這台舊版佈局對講機只有信道 1..16。
     {"{1} channels above 16 were not written: this old-layout radio holds channels 1..16 only.", "16 以上的 {1} 个信道未写入：这台旧版布局对讲机只有信道 1..16。", "16 \xD2\xD4\xC9\xCF\xB5\xC4 {1} \x82\x80\xD0\xC5\xB5\xC0\xCE\xB4\x8C\x91\xC8\xEB\xA3\xBA\xDF\x40\xCC\xA8\xC5\x66\xB0\xE6\x81\xD1\xBE\xD6\x8C\xA6\xD6\x76\x99\x43\xD6\xBB\xD3\xD0\xD0\xC5\xB5\xC0 1..16\xA1\xA3"},
-    // 403: 對講機的密碼已清除。
+    // 404: 對講機的密碼已清除。
     {"The radio's password was removed.", "对讲机的密码已清除。", "\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xC3\xDC\xB4\x61\xD2\xD1\xC7\xE5\xB3\xFD\xA1\xA3"},
-    // 404: 對講機的新密碼已設置：今後請用 --password 給出。
+    // 405: 對講機的新密碼已設置：今後請用 --password 給出。
     {"The radio's new password is set: give it with --password from now on.", "对讲机的新密码已设置：今后请用 --password 给出。", "\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xD0\xC2\xC3\xDC\xB4\x61\xD2\xD1\xD4\x4F\xD6\xC3\xA3\xBA\xBD\xF1\xE1\xE1\xD5\x88\xD3\xC3 --password \xBD\x6F\xB3\xF6\xA1\xA3"},
-    // 405: 對講機中沒有客戶信息。
+    // 406: 對講機中沒有客戶信息。
     {"The radio holds no customer text.", "对讲机中没有客户信息。", "\x8C\xA6\xD6\x76\x99\x43\xD6\xD0\x9B\x5D\xD3\xD0\xBF\xCD\x91\xF4\xD0\xC5\xCF\xA2\xA1\xA3"},
-    // 406: 對講機的客戶信息塊無效；按空文本讀取。
+    // 407: 對講機的客戶信息塊無效；按空文本讀取。
     {"The radio's customer block is not valid; it reads as an empty text.", "对讲机的客户信息块无效；按空文本读取。", "\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xBF\xCD\x91\xF4\xD0\xC5\xCF\xA2\x89\x4B\x9F\x6F\xD0\xA7\xA3\xBB\xB0\xB4\xBF\xD5\xCE\xC4\xB1\xBE\xD7\x78\xC8\xA1\xA1\xA3"},
-    // 407: 對講機的客戶信息不是有效的 GBK 文本；按空文本讀取。
+    // 408: 對講機的客戶信息不是有效的 GBK 文本；按空文本讀取。
     {"The radio's customer text is not valid GBK; it reads as an empty text.", "对讲机的客户信息不是有效的 GBK 文本；按空文本读取。", "\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xBF\xCD\x91\xF4\xD0\xC5\xCF\xA2\xB2\xBB\xCA\xC7\xD3\xD0\xD0\xA7\xB5\xC4 GBK \xCE\xC4\xB1\xBE\xA3\xBB\xB0\xB4\xBF\xD5\xCE\xC4\xB1\xBE\xD7\x78\xC8\xA1\xA1\xA3"},
-    // 408: 對講機中沒有序列號。
+    // 409: 對講機中沒有序列號。
     {"The radio holds no serial number.", "对讲机中没有序列号。", "\x8C\xA6\xD6\x76\x99\x43\xD6\xD0\x9B\x5D\xD3\xD0\xD0\xF2\xC1\xD0\xCC\x96\xA1\xA3"},
-    // 409: 序列號 {1} 已寫入；下一個是：
+    // 410: 序列號 {1} 已寫入；下一個是：
     {"Serial number {1} written; the next one is:", "序列号 {1} 已写入；下一个是：", "\xD0\xF2\xC1\xD0\xCC\x96 {1} \xD2\xD1\x8C\x91\xC8\xEB\xA3\xBB\xCF\xC2\xD2\xBB\x82\x80\xCA\xC7\xA3\xBA"},
-    // 410: 端口 {1}（{2}）
+    // 411: 端口 {1}（{2}）
     {"port {1} ({2})", "端口 {1}（{2}）", "\xB6\xCB\xBF\xDA {1}\xA3\xA8{2}\xA3\xA9"},
-    // 411: 自動查找
+    // 412: 自動查找
     {"automatic search", "自动查找", "\xD7\xD4\x84\xD3\xB2\xE9\xD5\xD2"},
-    // 412: 無法打開 {1}：設備不存在。請檢查寫頻線是否已插好。
+    // 413: 無法打開 {1}：設備不存在。請檢查寫頻線是否已插好。
     {"Cannot open {1}: the device does not exist. Check that the programming cable is plugged in.", "无法打开 {1}：设备不存在。请检查写频线是否已插好。", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA\xD4\x4F\x82\xE4\xB2\xBB\xB4\xE6\xD4\xDA\xA1\xA3\xD5\x88\x99\x7A\xB2\xE9\x8C\x91\xEE\x6C\xBE\x80\xCA\xC7\xB7\xF1\xD2\xD1\xB2\xE5\xBA\xC3\xA1\xA3"},
-    // 413: 無法打開 {1}：設備不存在。請檢查寫頻線是否已插好，或在 rvnp4-cli 旁邊的 {2} 中指定該端口的設備（[ports] 節，例如 COM{3}=/dev/ttyACM0）。
+    // 414: 無法打開 {1}：設備不存在。請檢查寫頻線是否已插好，或在 rvnp4-cli 旁邊的 {2} 中指定該端口的設備（[ports] 節，例如 COM{3}=/dev/ttyACM0）。
     {"Cannot open {1}: the device does not exist. Check that the programming cable is plugged in, or name the port's device in {2} beside rvnp4-cli (section [ports], for example COM{3}=/dev/ttyACM0).", "无法打开 {1}：设备不存在。请检查写频线是否已插好，或在 rvnp4-cli 旁边的 {2} 中指定该端口的设备（[ports] 节，例如 COM{3}=/dev/ttyACM0）。", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA\xD4\x4F\x82\xE4\xB2\xBB\xB4\xE6\xD4\xDA\xA1\xA3\xD5\x88\x99\x7A\xB2\xE9\x8C\x91\xEE\x6C\xBE\x80\xCA\xC7\xB7\xF1\xD2\xD1\xB2\xE5\xBA\xC3\xA3\xAC\xBB\xF2\xD4\xDA rvnp4-cli \xC5\xD4\xDF\x85\xB5\xC4 {2} \xD6\xD0\xD6\xB8\xB6\xA8\xD4\x93\xB6\xCB\xBF\xDA\xB5\xC4\xD4\x4F\x82\xE4\xA3\xA8[ports] \xB9\x9D\xA3\xAC\xC0\xFD\xC8\xE7 COM{3}=/dev/ttyACM0\xA3\xA9\xA1\xA3"},
-    // 414: 無法打開 {1}：權限不足。在 Linux 上串口屬於“dialout”組：請運行“sudo usermod -aG dialout $USER”，然後註銷並重新登錄。
+    // 415: 無法打開 {1}：權限不足。在 Linux 上串口屬於“dialout”組：請運行“sudo usermod -aG dialout $USER”，然後註銷並重新登錄。
     {"Cannot open {1}: permission denied. On Linux, serial ports belong to the 'dialout' group: run 'sudo usermod -aG dialout $USER', then log out and log in again.", "无法打开 {1}：权限不足。在 Linux 上串口属于“dialout”组：请运行“sudo usermod -aG dialout $USER”，然后注销并重新登录。", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA\x99\xE0\xCF\xDE\xB2\xBB\xD7\xE3\xA1\xA3\xD4\xDA Linux \xC9\xCF\xB4\xAE\xBF\xDA\x8C\xD9\xEC\xB6\xA1\xB0" "dialout\xA1\xB1\xBD\x4D\xA3\xBA\xD5\x88\xDF\x5C\xD0\xD0\xA1\xB0sudo usermod -aG dialout $USER\xA1\xB1\xA3\xAC\xC8\xBB\xE1\xE1\xD4\x5D\xE4\x4E\x81\x4B\xD6\xD8\xD0\xC2\xB5\xC7\xE4\x9B\xA1\xA3"},
-    // 415: 無法打開 {1}：該端口正被其他程序使用。
+    // 416: 無法打開 {1}：該端口正被其他程序使用。
     {"Cannot open {1}: the port is in use by another program.", "无法打开 {1}：该端口正被其他程序使用。", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA\xD4\x93\xB6\xCB\xBF\xDA\xD5\xFD\xB1\xBB\xC6\xE4\xCB\xFB\xB3\xCC\xD0\xF2\xCA\xB9\xD3\xC3\xA1\xA3"},
-    // 416: 無法打開 {1}：這不是串口。
+    // 417: 無法打開 {1}：這不是串口。
     {"Cannot open {1}: it is not a serial port.", "无法打开 {1}：这不是串口。", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA\xDF\x40\xB2\xBB\xCA\xC7\xB4\xAE\xBF\xDA\xA1\xA3"},
-    // 417: 無法打開 {1}：{2}
+    // 418: 無法打開 {1}：{2}
     {"Cannot open {1}: {2}", "无法打开 {1}：{2}", "\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F {1}\xA3\xBA{2}"},
-    // 418: 自動查找：端口 1..9 都無法打開。{1}
+    // 419: 自動查找：端口 1..9 都無法打開。{1}
     {"Automatic search: none of the ports 1..9 can be opened. {1}", "自动查找：端口 1..9 都无法打开。{1}", "\xD7\xD4\x84\xD3\xB2\xE9\xD5\xD2\xA3\xBA\xB6\xCB\xBF\xDA 1..9 \xB6\xBC\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F\xA1\xA3{1}"},
-    // 419: 自動查找：端口 1..9 都無法打開。請連接寫頻線，或用 --port 給出其設備。
+    // 420: 自動查找：端口 1..9 都無法打開。請連接寫頻線，或用 --port 給出其設備。
     {"Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or give its device with --port.", "自动查找：端口 1..9 都无法打开。请连接写频线，或用 --port 给出其设备。", "\xD7\xD4\x84\xD3\xB2\xE9\xD5\xD2\xA3\xBA\xB6\xCB\xBF\xDA 1..9 \xB6\xBC\x9F\x6F\xB7\xA8\xB4\xF2\xE9\x5F\xA1\xA3\xD5\x88\xDF\x42\xBD\xD3\x8C\x91\xEE\x6C\xBE\x80\xA3\xAC\xBB\xF2\xD3\xC3 --port \xBD\x6F\xB3\xF6\xC6\xE4\xD4\x4F\x82\xE4\xA1\xA3"},
-    // 420: 自動查找：端口 {1} 上沒有對講機應答。請檢查連接線，並確認對講機已開機。
+    // 421: 自動查找：端口 {1} 上沒有對講機應答。請檢查連接線，並確認對講機已開機。
     {"Automatic search: no radio answered on ports {1}. Check the cable and that the radio is switched on.", "自动查找：端口 {1} 上没有对讲机应答。请检查连接线，并确认对讲机已开机。", "\xD7\xD4\x84\xD3\xB2\xE9\xD5\xD2\xA3\xBA\xB6\xCB\xBF\xDA {1} \xC9\xCF\x9B\x5D\xD3\xD0\x8C\xA6\xD6\x76\x99\x43\x91\xAA\xB4\xF0\xA1\xA3\xD5\x88\x99\x7A\xB2\xE9\xDF\x42\xBD\xD3\xBE\x80\xA3\xAC\x81\x4B\xB4\x5F\xD5\x4A\x8C\xA6\xD6\x76\x99\x43\xD2\xD1\xE9\x5F\x99\x43\xA1\xA3"},
-    // 421: {1} 上的對講機沒有應答。請檢查連接線是否已插入對講機，並確認對講機已開機。
+    // 422: {1} 上的對講機沒有應答。請檢查連接線是否已插入對講機，並確認對講機已開機。
     {"No answer from the radio on {1}. Check that the cable is plugged into the radio and that the radio is switched on.", "{1} 上的对讲机没有应答。请检查连接线是否已插入对讲机，并确认对讲机已开机。", "{1} \xC9\xCF\xB5\xC4\x8C\xA6\xD6\x76\x99\x43\x9B\x5D\xD3\xD0\x91\xAA\xB4\xF0\xA1\xA3\xD5\x88\x99\x7A\xB2\xE9\xDF\x42\xBD\xD3\xBE\x80\xCA\xC7\xB7\xF1\xD2\xD1\xB2\xE5\xC8\xEB\x8C\xA6\xD6\x76\x99\x43\xA3\xAC\x81\x4B\xB4\x5F\xD5\x4A\x8C\xA6\xD6\x76\x99\x43\xD2\xD1\xE9\x5F\x99\x43\xA1\xA3"},
-    // 422: 傳輸過程中對講機停止應答（{1} 階段）。請檢查連接線並確認對講機已開機，然後重試。
+    // 423: 傳輸過程中對講機停止應答（{1} 階段）。請檢查連接線並確認對講機已開機，然後重試。
     {"The radio stopped answering during the transfer ({1} stage). Check the cable and that the radio is switched on, then try again.", "传输过程中对讲机停止应答（{1} 阶段）。请检查连接线并确认对讲机已开机，然后重试。", "\x82\xF7\xDD\x94\xDF\x5E\xB3\xCC\xD6\xD0\x8C\xA6\xD6\x76\x99\x43\xCD\xA3\xD6\xB9\x91\xAA\xB4\xF0\xA3\xA8{1} \xEB\x41\xB6\xCE\xA3\xA9\xA1\xA3\xD5\x88\x99\x7A\xB2\xE9\xDF\x42\xBD\xD3\xBE\x80\x81\x4B\xB4\x5F\xD5\x4A\x8C\xA6\xD6\x76\x99\x43\xD2\xD1\xE9\x5F\x99\x43\xA3\xAC\xC8\xBB\xE1\xE1\xD6\xD8\xD4\x87\xA1\xA3"},
-    // 423: 傳輸失敗：{1}。
+    // 424: 傳輸失敗：{1}。
     {"The transfer failed: {1}.", "传输失败：{1}。", "\x82\xF7\xDD\x94\xCA\xA7\x94\xA1\xA3\xBA{1}\xA1\xA3"},
-    // 424: 傳輸失敗。
+    // 425: 傳輸失敗。
     {"The transfer failed.", "传输失败。", "\x82\xF7\xDD\x94\xCA\xA7\x94\xA1\xA1\xA3"},
-    // 425: 對講機設有密碼，用 --password 給出的密碼與之不符。
+    // 426: 對講機設有密碼，用 --password 給出的密碼與之不符。
     {"The radio is protected by a password, and the password given with --password does not match it.", "对讲机设有密码，用 --password 给出的密码与之不符。", "\x8C\xA6\xD6\x76\x99\x43\xD4\x4F\xD3\xD0\xC3\xDC\xB4\x61\xA3\xAC\xD3\xC3 --password \xBD\x6F\xB3\xF6\xB5\xC4\xC3\xDC\xB4\x61\xC5\x63\xD6\xAE\xB2\xBB\xB7\xFB\xA1\xA3"},
-    // 426: 對講機設有密碼，數據文件中保存的密碼與之不符。請用 --password 給出對講機的密碼。
+    // 427: 對講機設有密碼，數據文件中保存的密碼與之不符。請用 --password 給出對講機的密碼。
     {"The radio is protected by a password, and the password stored in the data file does not match it. Give the radio's password with --password.", "对讲机设有密码，数据文件中保存的密码与之不符。请用 --password 给出对讲机的密码。", "\x8C\xA6\xD6\x76\x99\x43\xD4\x4F\xD3\xD0\xC3\xDC\xB4\x61\xA3\xAC\x94\xB5\x93\xFE\xCE\xC4\xBC\xFE\xD6\xD0\xB1\xA3\xB4\xE6\xB5\xC4\xC3\xDC\xB4\x61\xC5\x63\xD6\xAE\xB2\xBB\xB7\xFB\xA1\xA3\xD5\x88\xD3\xC3 --password \xBD\x6F\xB3\xF6\x8C\xA6\xD6\x76\x99\x43\xB5\xC4\xC3\xDC\xB4\x61\xA1\xA3"},
-    // 427: 對講機設有密碼。請用 --password 給出。
+    // 428: 對講機設有密碼。請用 --password 給出。
     {"The radio is protected by a password. Give it with --password.", "对讲机设有密码。请用 --password 给出。", "\x8C\xA6\xD6\x76\x99\x43\xD4\x4F\xD3\xD0\xC3\xDC\xB4\x61\xA1\xA3\xD5\x88\xD3\xC3 --password \xBD\x6F\xB3\xF6\xA1\xA3"},
-    // 428: 這台對講機是舊版存儲佈局：只支持讀寫配置。
+    // 429: 這台對講機是舊版存儲佈局：只支持讀寫配置。
     {"This radio has the old memory layout: it only takes configuration reads and writes.", "这台对讲机是旧版存储布局：只支持读写配置。", "\xDF\x40\xCC\xA8\x8C\xA6\xD6\x76\x99\x43\xCA\xC7\xC5\x66\xB0\xE6\xB4\xE6\x83\xA6\x81\xD1\xBE\xD6\xA3\xBA\xD6\xBB\xD6\xA7\xB3\xD6\xD7\x78\x8C\x91\xC5\xE4\xD6\xC3\xA1\xA3"},
-    // 429: 傳輸被中斷。
+    // 430: 傳輸被中斷。
     {"The transfer was interrupted.", "传输被中断。", "\x82\xF7\xDD\x94\xB1\xBB\xD6\xD0\x94\xE0\xA1\xA3"},
-    // 430: 傳輸被中斷；對講機可能已寫入了部分數據。
+    // 431: 傳輸被中斷；對講機可能已寫入了部分數據。
     {"The transfer was interrupted; the radio may have taken part of the write.", "传输被中断；对讲机可能已写入了部分数据。", "\x82\xF7\xDD\x94\xB1\xBB\xD6\xD0\x94\xE0\xA3\xBB\x8C\xA6\xD6\x76\x99\x43\xBF\xC9\xC4\xDC\xD2\xD1\x8C\x91\xC8\xEB\xC1\xCB\xB2\xBF\xB7\xD6\x94\xB5\x93\xFE\xA1\xA3"},
-    // 431: 已中斷
+    // 432: 已中斷
     {"Interrupted", "已中断", "\xD2\xD1\xD6\xD0\x94\xE0"},
 }};
 
