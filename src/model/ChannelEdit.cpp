@@ -26,13 +26,6 @@ const ChannelRecord& record(const RadioConfig& cfg, int n) { return cfg.channels
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Control characters, DEL and the bytes of multi-byte characters pass every editor's filter.
-bool alwaysPasses(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u >= 0x7F;
-}
-
 bool isToneColumn(ChannelColumn column) { return column == ChannelColumn::RxTone || column == ChannelColumn::TxTone; }
 
 EditResult result(EditOutcome outcome, DisplayText shown, bool nonstandard = false)
@@ -98,16 +91,22 @@ bool ChannelCellIsNonstandard(const RadioConfig& cfg, int channel, ChannelColumn
 
 // ---- Typing ------------------------------------------------------------------------------------
 
+bool EditKeyAlwaysPasses(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u >= 0x7F;
+}
+
 std::optional<char> FreqEditKey(char c)
 {
-    if (alwaysPasses(c) || isDigit(c) || c == '.') return c;
+    if (EditKeyAlwaysPasses(c) || isDigit(c) || c == '.') return c;
     return std::nullopt;
 }
 
 std::optional<char> ToneEditKey(char c)
 {
     if (c == 'd' || c == 'n' || c == 'i') return static_cast<char>(c - 'a' + 'A');
-    if (alwaysPasses(c) || isDigit(c) || c == '.' || c == 'D' || c == 'N' || c == 'I') return c;
+    if (EditKeyAlwaysPasses(c) || isDigit(c) || c == '.' || c == 'D' || c == 'N' || c == 'I') return c;
     return std::nullopt;
 }
 

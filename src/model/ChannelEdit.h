@@ -63,7 +63,9 @@ bool ChannelCellIsNonstandard(const RadioConfig& cfg, int channel, ChannelColumn
 // ---- Typing ------------------------------------------------------------------------------------
 
 // Key filters: the character an editor takes for a typed one, or nothing when the key is
-// discarded. Control characters (below 32, and DEL) and bytes from 128 on always pass.
+// discarded. Control characters (below 32, and DEL) and bytes from 128 on always pass every
+// editor's filter.
+bool EditKeyAlwaysPasses(char c);
 // Frequency editor: digits and ".".
 std::optional<char> FreqEditKey(char c);
 // Tone editor: digits, ".", "D", "N", "I"; "d", "n", "i" become upper case.

@@ -122,77 +122,77 @@ struct AddrBookEntry {
 };
 
 // Function settings, DTMF settings and codes, key assignments: RadioConfig offsets 8718..8889.
-// Each field is edited by the main-window control named in its comment; "index" is that control's
-// item index.
+// The control that edits each field, its items and the rule between item index and stored value
+// are the field tables of SettingsFields.h and DtmfFields.h; the offsets are checked below.
 struct SettingsBlock {
-    std::uint8_t voicePrompt;              // 8718 cbVoice: 0 off, 1 Chinese, 2 English
+    std::uint8_t voicePrompt;
     std::array<std::uint8_t, 8> reserved8719;
-    std::uint8_t squelchLevel;             // 8727 cbSQL: 0..9
-    std::uint8_t squelchMode;              // 8728 cbSquelchMode: 0..4
+    std::uint8_t squelchLevel;
+    std::uint8_t squelchMode;
     std::array<std::uint8_t, 7> reserved8729;
-    std::uint8_t subaudioTail;             // 8736 cbSubaudioTail: index + 1
+    std::uint8_t subaudioTail;
     std::array<std::uint8_t, 5> reserved8737;
-    std::uint8_t voxOn;                    // 8742 cVoxCtrl
-    std::uint8_t voxGain;                  // 8743 cbVOX: index, 0 off
-    LeU16 voxDelayMs;                      // 8744 cbVOX_DELAY: 500..3000
-    LeU16 totSeconds;                      // 8746 cbTOT: index * 15
+    std::uint8_t voxOn;
+    std::uint8_t voxGain;
+    LeU16 voxDelayMs;
+    LeU16 totSeconds;
     std::uint8_t reserved8748;
-    std::uint8_t toa;                      // 8749 cbTOA: 0 off, 1..10 s
+    std::uint8_t toa;
     std::array<std::uint8_t, 3> reserved8750;
-    std::uint8_t scanMode;                 // 8753 cbSCAN: 0..2
-    LeU16 priorityChannel;                 // 8754 cbPriScan: 0 off, 1..99
+    std::uint8_t scanMode;
+    LeU16 priorityChannel;
     std::array<std::uint8_t, 3> reserved8756;
-    std::uint8_t keyBeep;                  // 8759 cBeep
+    std::uint8_t keyBeep;
     std::uint8_t reserved8760;
-    std::uint8_t batterySaver;             // 8761 cSaving
-    std::uint8_t batterySaveRatio;         // 8762 cbSaving_Rate: index + 1
-    LeU16 autoPowerOffMin;                 // 8763 cbAPO: 0, 10, 30, 60, 120
+    std::uint8_t batterySaver;
+    std::uint8_t batterySaveRatio;
+    LeU16 autoPowerOffMin;
     std::uint8_t reserved8765;
-    std::uint8_t channelReport;            // 8766 cChannelReport
+    std::uint8_t channelReport;
     std::array<std::uint8_t, 4> reserved8767;
-    std::uint8_t burst1750On;              // 8771 c1750Hz_Ctrl
-    std::uint8_t burst1750Seconds;         // 8772 cb1750Hz: index + 1
+    std::uint8_t burst1750On;
+    std::uint8_t burst1750Seconds;
     std::array<std::uint8_t, 3> reserved8773;
-    LeU16 dtmfId;                          // 8776 cbD_ID: index + 1
-    std::uint8_t dtmfGroup;                // 8778 cbD_Group: index + 1
-    std::uint8_t dtmfEncodeMode;           // 8779 cbD_EncodeMode: index + 1
-    std::uint8_t dtmfSideTone;             // 8780 cD_SideTone
-    std::uint8_t dtmfOn;                   // 8781 cD_Control
-    std::uint8_t dtmfDigitMs;              // 8782 cbD_DigitSpeed: index * 10 + 50
-    std::uint8_t dtmfPauseMs;              // 8783 cbD_PauseDuration: index * 10 + 50
-    LeU16 dtmfFirstDelayMs;                // 8784 cbD_FirstDelay: index * 50
-    LeU16 dtmfPreCarrierMs;                // 8786 cbD_Pretime: index * 100 + 100
-    LeU16 dtmfStarHashDelayMs;             // 8788 cbD_Mi_Jing_Delay: index * 50
-    std::uint8_t dtmfGroupCode;            // 8790 cbGroupCode: 0 off, 10..15
-    std::uint8_t dtmfAutoReset;            // 8791 cbAutoReset: index
-    std::uint8_t dtmfSendAni;              // 8792 cSendANI
+    LeU16 dtmfId;
+    std::uint8_t dtmfGroup;
+    std::uint8_t dtmfEncodeMode;
+    std::uint8_t dtmfSideTone;
+    std::uint8_t dtmfOn;
+    std::uint8_t dtmfDigitMs;
+    std::uint8_t dtmfPauseMs;
+    LeU16 dtmfFirstDelayMs;
+    LeU16 dtmfPreCarrierMs;
+    LeU16 dtmfStarHashDelayMs;
+    std::uint8_t dtmfGroupCode;
+    std::uint8_t dtmfAutoReset;
+    std::uint8_t dtmfSendAni;
     std::uint8_t reserved8793;
-    DtmfCode killCode;                     // 8794 eDizzy
-    DtmfCode stunCode;                     // 8805 eStun
-    DtmfCode reviveCode;                   // 8816 eActivation
-    std::uint8_t functionLimited;          // 8827 cLimited
-    std::uint8_t killStunState;            // 8828 cbDizzyState: index
-    DtmfCode pttIdCode;                    // 8829 ePTT_ID
-    DtmfCode aniCode;                      // 8840 eANI
+    DtmfCode killCode;
+    DtmfCode stunCode;
+    DtmfCode reviveCode;
+    std::uint8_t functionLimited;
+    std::uint8_t killStunState;
+    DtmfCode pttIdCode;
+    DtmfCode aniCode;
     std::array<std::uint8_t, 5> reserved8851;
-    std::uint8_t whisper;                  // 8856 cWhisper
+    std::uint8_t whisper;
     std::array<std::uint8_t, 8> reserved8857;
-    std::uint8_t alarmMode;                // 8865 cbAlarmMode: index + 1
-    std::uint8_t refuseAlarm;              // 8866 cRefuseAlarm
-    std::uint8_t autoConnect;              // 8867 cAutoConnect
-    std::uint8_t autoConnectRole;          // 8868 cbAutoConnect_Pos: 0 master, 1 slave
-    std::uint8_t masterTxPeriodS;          // 8869 cbMasterTxPeriod: index + 5
-    std::uint8_t slaveTimeoutS;            // 8870 cbSlaveTimeout: index + 5
-    std::uint8_t slaveAlarmPeriodS;        // 8871 cbSlaveAlarmPeriod: index + 2
-    std::uint8_t powerOnBeep;              // 8872 cPowerOnBeep
-    std::uint8_t key1Short;                // 8873 cbKey_1_Short: key function code
-    std::uint8_t key1Long;                 // 8874 cbKey_1_Long
-    std::uint8_t key2Short;                // 8875 cbKey_2_Short
-    std::uint8_t key2Long;                 // 8876 cbKey_2_Long
-    LeU16 alarmCode;                       // 8877 cbAlarmCode: 0.01 Hz (4500, 4700, 5800, 6000, 6300)
-    std::uint8_t distanceAlarm;            // 8879 cAlarm
-    std::array<std::uint8_t, 9> firmwareVersion;  // 8880 sSoftwareVersionDisp
-    std::uint8_t WriteWithNewPassword;     // 8889 cbWriteWithNewPD
+    std::uint8_t alarmMode;
+    std::uint8_t refuseAlarm;
+    std::uint8_t autoConnect;
+    std::uint8_t autoConnectRole;
+    std::uint8_t masterTxPeriodS;
+    std::uint8_t slaveTimeoutS;
+    std::uint8_t slaveAlarmPeriodS;
+    std::uint8_t powerOnBeep;
+    std::uint8_t key1Short;
+    std::uint8_t key1Long;
+    std::uint8_t key2Short;
+    std::uint8_t key2Long;
+    LeU16 alarmCode;  // 0.01 Hz
+    std::uint8_t distanceAlarm;
+    std::array<std::uint8_t, 9> firmwareVersion;  // text, zero-padded
+    std::uint8_t WriteWithNewPassword;  // write NewRadioPassword with every configuration write
 };
 
 // The whole record, byte for byte the data file.

@@ -1,0 +1,173 @@
+#include "model/DtmfFields.h"
+
+#include "model/ChannelEdit.h"
+#include "model/NameText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace rvnp4 {
+namespace {
+
+constexpr std::uint16_t codeOffset(std::size_t settingsOffset)
+{
+    return static_cast<std::uint16_t>(offsetof(RadioConfig, settings) + settingsOffset);
+}
+
+constexpr std::array kCodeFields{
+    DtmfCodeField{"eANI", "ani", 226, codeOffset(offsetof(SettingsBlock, aniCode))},
+    DtmfCodeField{"ePTT_ID", "pttId", 227, codeOffset(offsetof(SettingsBlock, pttIdCode))},
+    DtmfCodeField{"eDizzy", "remoteKill", 156, codeOffset(offsetof(SettingsBlock, killCode))},
+    DtmfCodeField{"eStun", "remoteStun", 157, codeOffset(offsetof(SettingsBlock, stunCode))},
+    DtmfCodeField{"eActivation", "revive", 158, codeOffset(offsetof(SettingsBlock, reviveCode))},
+};
+
+constexpr std::array<int, kAddrBookColumnCount> kAddrBookHeaderRows = {147, 148, 227};
+
+bool isEntry(int n) { return n >= 1 && n <= kAddrBookEntryCount; }
+
+AddrBookEntry& entryOf(RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
+const AddrBookEntry& entryOf(const RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
+
+// A code field's digit bytes and count, in place.
+struct CodeBytes {
+    std::span<std::uint8_t> digits;
+    std::uint8_t& count;
+};
+
+CodeBytes codeBytes(RadioConfig& cfg, const DtmfCodeField& field)
+{
+    const auto bytes = RecordBytes(cfg).subspan(field.offset, sizeof(DtmfCode));
+    return {bytes.first(sizeof(DtmfCode::digits)), bytes[offsetof(DtmfCode, count)]};
+}
+
+EditResult result(EditOutcome outcome, std::string shown)
+{
+    return EditResult{outcome, DisplayText::Literal(std::move(shown)), false};
+}
+
+// Stores a typed code over `shownNow`. The digit bytes are cleared first.
+EditResult commitCode(CodeBytes code, std::string_view text)
+{
+    const std::string shownNow = DtmfCodeText(code.digits, code.count);
+    if (text == shownNow) return result(EditOutcome::Unchanged, shownNow);
+
+    const bool cut = text.size() > kDtmfCodeMaxChars;
+    std::vector<std::uint8_t> digits;
+    for (const char typed : text.substr(0, kDtmfCodeMaxChars)) {
+        const int digit = DtmfDigitCode(DtmfEditKey(typed).value_or(typed));
+        if (digit < 0) return result(EditOutcome::Rejected, shownNow);
+        digits.push_back(static_cast<std::uint8_t>(digit));
+    }
+    std::fill(code.digits.begin(), code.digits.end(), std::uint8_t{0});
+    std::copy(digits.begin(), digits.end(), code.digits.begin());
+    code.count = static_cast<std::uint8_t>(digits.size());
+
+    const std::string shown = DtmfCodeText(code.digits, code.count);
+    if (shown == shownNow) return result(EditOutcome::Unchanged, shown);
+    return result(cut ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
+}
+
+}  // namespace
+
+std::span<const DtmfCodeField> DtmfCodeFields() { return kCodeFields; }
+
+const DtmfCodeField* FindDtmfCodeField(std::string_view name)
+{
+    const auto it =
+        std::find_if(kCodeFields.begin(), kCodeFields.end(), [&](const DtmfCodeField& f) { return f.name == name; });
+    return it == kCodeFields.end() ? nullptr : &*it;
+}
+
+std::optional<char> DtmfEditKey(char c)
+{
+    if (c >= 'a' && c <= 'd') return static_cast<char>(c - 'a' + 'A');
+    if (EditKeyAlwaysPasses(c) || DtmfDigitCode(c) >= 0) return c;
+    return std::nullopt;
+}
+
+std::string DtmfCodeText(std::span<const std::uint8_t> digits, std::uint8_t count)
+{
+    std::string text;
+    const std::size_t n = std::min<std::size_t>(count, digits.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t code = digits[i];
+        text += code < 16 ? DtmfDigitChar(code) : static_cast<char>(code + '0');
+    }
+    return text;
+}
+
+std::string DtmfFieldText(const RadioConfig& cfg, const DtmfCodeField& field)
+{
+    const auto bytes = RecordBytes(cfg).subspan(field.offset, sizeof(DtmfCode));
+    return DtmfCodeText(bytes.first(sizeof(DtmfCode::digits)), bytes[offsetof(DtmfCode, count)]);
+}
+
+EditResult CommitDtmfCode(RadioConfig& cfg, const DtmfCodeField& field, std::string_view text)
+{
+    return commitCode(codeBytes(cfg, field), text);
+}
+
+// ---- Address book --------------------------------------------------------------------------------
+
+int AddrBookHeaderRow(AddrBookColumn column) { return kAddrBookHeaderRows[static_cast<std::size_t>(column)]; }
+
+DisplayText AddrBookCellText(const RadioConfig& cfg, int entry, AddrBookColumn column)
+{
+    if (!isEntry(entry)) return {};
+    if (column == AddrBookColumn::Number) return DisplayText::Literal(std::to_string(entry));
+    if (!IsAddrBookEntryUsed(cfg, entry)) return {};
+    const AddrBookEntry& e = entryOf(cfg, entry);
+    if (column == AddrBookColumn::Name) return DisplayText::Literal(DisplayNameUtf8(e.name));
+    return DisplayText::Literal(DtmfCodeText(e.digits, e.count));
+}
+
+bool CanOpenAddrBookEditor(const RadioConfig& cfg, int entry, AddrBookColumn column)
+{
+    if (!isEntry(entry) || column == AddrBookColumn::Number) return false;
+    return column == AddrBookColumn::Name || !AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal.empty();
+}
+
+EditResult CommitAddrBookName(RadioConfig& cfg, int entry, std::string_view utf8)
+{
+    if (!isEntry(entry)) return result(EditOutcome::Rejected, {});
+    const bool used = IsAddrBookEntryUsed(cfg, entry);
+    if (utf8.empty()) {
+        if (!used) return result(EditOutcome::Unchanged, {});
+        SetAddrBookEntryUsed(cfg, entry, false);
+        return result(EditOutcome::Stored, {});
+    }
+    const GbkName gbk = NameToGbk(utf8, kNameBytes);
+    // A name of nothing the radio can store would make an entry that shows no name.
+    if (gbk.gbk.empty()) return result(EditOutcome::Rejected, AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal);
+
+    AddrBookEntry& e = entryOf(cfg, entry);
+    const AddrBookEntry before = e;
+    if (!used) {
+        SetAddrBookEntryUsed(cfg, entry, true);
+        e.digits.fill(0);  // the code "0"
+        e.count = 1;
+    }
+    e.name.fill(0);
+    std::copy(gbk.gbk.begin(), gbk.gbk.end(), e.name.begin());
+    const std::string shown = DisplayNameUtf8(e.name);
+    if (used && std::equal(e.name.begin(), e.name.end(), before.name.begin())) {
+        return result(EditOutcome::Unchanged, shown);
+    }
+    return result(gbk.cut || gbk.dropped ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
+}
+
+EditResult CommitAddrBookCode(RadioConfig& cfg, int entry, std::string_view text)
+{
+    if (!isEntry(entry) || !IsAddrBookEntryUsed(cfg, entry)) return result(EditOutcome::Rejected, {});
+    if (text.empty()) {
+        SetAddrBookEntryUsed(cfg, entry, false);
+        return result(EditOutcome::Stored, {});
+    }
+    AddrBookEntry& e = entryOf(cfg, entry);
+    return commitCode(CodeBytes{e.digits, e.count}, text);
+}
+
+}  // namespace rvnp4
