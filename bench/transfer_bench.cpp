@@ -1,8 +1,10 @@
 // Transfer benchmark: full configuration reads and writes against the virtual radio on a paced
 // 9,600-baud virtual cable, in virtual time. For each it prints the virtual duration and the line
 // bound: every byte sent and every answer byte at 10 bits / 9,600 baud, plus the settle before
-// the handshake. A ratio near 1 means the engine sends each request as soon as the answer is in;
-// the target is at most 1.10 with 3 ms receive polling.
+// the handshake. A ratio near 1 means the engine sends each request as soon as the answer is in.
+// Each transfer runs twice: with the engine's 3 ms receive poll alone (target 1.10), and with the
+// readable notification of a host that watches its port (targets 1.06 for a read, 1.05 for a
+// write).
 
 #include "link/AppState.h"
 #include "link/PortDirectory.h"
@@ -23,7 +25,9 @@ namespace {
 using namespace rvnp4;
 using namespace std::chrono_literals;
 
-constexpr double kTargetRatio = 1.10;
+constexpr double kPollTarget = 1.10;
+constexpr double kNotifiedReadTarget = 1.06;
+constexpr double kNotifiedWriteTarget = 1.05;
 constexpr auto kRunLimit = std::chrono::minutes{10};
 const std::string kDevice = "virtual:1";
 
@@ -53,7 +57,7 @@ void FillChannels(RadioConfig& cfg)
     }
 }
 
-Result Run(RadioVariant variant, bool read)
+Result Run(RadioVariant variant, bool read, bool notified)
 {
     VirtualClock clock;
     VirtualRadio radio(variant);
@@ -72,6 +76,7 @@ Result Run(RadioVariant variant, bool read)
     TransferEngine engine(state, port, clock, host, directory);
     engine.setLocalTimeSource([] { return ProgrammingTime{2024, 1, 17, 12, 0}; });
     clock.setTimerHandler([&engine](LinkTimer t) { engine.onTimer(t); });
+    if (notified) port.setReadableHandler([&engine] { engine.onReadable(); });
     engine.setTransfer(TransferKind::Config, read);
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -122,14 +127,17 @@ int main()
     };
 
     std::printf("Transfers against the virtual radio, 9600 baud, 10 bits a byte, virtual time\n");
-    std::printf("%-32s %-10s %8s %11s %11s %7s %s\n", "transfer", "outcome", "requests", "virtual s", "bound s",
-                "ratio", "host ms");
+    std::printf("%-32s %-8s %-10s %8s %11s %11s %7s %s\n", "transfer", "input", "outcome", "requests",
+                "virtual s", "bound s", "ratio", "host ms");
     for (const auto& run : runs) {
-        const Result r = Run(run.variant, run.read);
-        const double ratio = r.bound.count() > 0 ? Seconds(r.duration) / Seconds(r.bound) : 0.0;
-        std::printf("%-32s %-10s %8zu %11.3f %11.3f %7.3f %.1f%s\n", run.name, OutcomeName(r.outcome), r.requests,
-                    Seconds(r.duration), Seconds(r.bound), ratio, r.wallMs,
-                    ratio > kTargetRatio ? "  (above the 1.10 target)" : "");
+        for (const bool notified : {false, true}) {
+            const Result r = Run(run.variant, run.read, notified);
+            const double ratio = r.bound.count() > 0 ? Seconds(r.duration) / Seconds(r.bound) : 0.0;
+            const double target = !notified ? kPollTarget : run.read ? kNotifiedReadTarget : kNotifiedWriteTarget;
+            std::printf("%-32s %-8s %-10s %8zu %11.3f %11.3f %7.3f %.1f%s\n", run.name, notified ? "notified" : "3 ms poll",
+                        OutcomeName(r.outcome), r.requests, Seconds(r.duration), Seconds(r.bound), ratio, r.wallMs,
+                        ratio > target ? "  (above its target)" : "");
+        }
     }
     return 0;
 }

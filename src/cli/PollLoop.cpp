@@ -1,12 +1,13 @@
 #include "cli/PollLoop.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <ctime>
 #include <optional>
 
 namespace rvnp4::cli {
 
-void PollLoop::arm(LinkTimer timer, std::chrono::milliseconds interval)
+void PollLoop::arm(LinkTimer timer, std::chrono::microseconds interval)
 {
     TimerSlot& s = slot(timer);
     s.armed = true;
@@ -17,20 +18,26 @@ void PollLoop::arm(LinkTimer timer, std::chrono::milliseconds interval)
 
 void PollLoop::stop(LinkTimer timer) { slot(timer).armed = false; }
 
-void PollLoop::wait(std::chrono::milliseconds duration) { static_cast<void>(sleepUntil(Clock::now() + duration)); }
-
-bool PollLoop::sleepUntil(Clock::time_point until) const
+PollLoop::Wake PollLoop::sleepUntil(Clock::time_point until, int descriptor) const
 {
     for (;;) {
-        if (interrupted()) return false;
+        if (interrupted()) return Wake::Interrupted;
         const auto left = until - Clock::now();
-        if (left <= Clock::duration::zero()) return true;
+        if (left <= Clock::duration::zero()) return Wake::Due;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
-        timespec request{};
-        request.tv_sec = static_cast<std::time_t>(ns.count() / 1'000'000'000);
-        request.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
-        // A signal ends the sleep early (EINTR); the loop then looks at the interrupt flag.
-        if (::nanosleep(&request, nullptr) != 0 && errno != EINTR) return true;
+        timespec timeout{};
+        timeout.tv_sec = static_cast<std::time_t>(ns.count() / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+        // ppoll keeps the sub-millisecond precision of the timers. A signal ends the sleep early
+        // (EINTR); the loop then looks at the interrupt flag.
+        pollfd watched{descriptor, POLLIN, 0};
+        const int ready = ::ppoll(&watched, descriptor >= 0 ? 1 : 0, &timeout, nullptr);
+        if (ready > 0) {
+            if (watched.revents & POLLIN) return Wake::Readable;
+            // A hang-up or error on the port: the engine finds it at its next receive poll.
+            return Wake::Unwatchable;
+        }
+        if (ready < 0 && errno != EINTR) return Wake::Unwatchable;
     }
 }
 
@@ -53,7 +60,14 @@ PollLoop::RunResult PollLoop::run(const std::function<bool()>& done)
         }
         if (!next) return RunResult::Idle;
 
-        if (!sleepUntil(slot(*next).due)) return RunResult::Interrupted;
+        const int descriptor = m_descriptor && m_onReadable && !m_watchSuspended ? m_descriptor() : -1;
+        const Wake wake = sleepUntil(slot(*next).due, descriptor);
+        if (wake == Wake::Interrupted) return RunResult::Interrupted;
+        if (wake == Wake::Readable || wake == Wake::Unwatchable) {
+            m_watchSuspended = wake == Wake::Unwatchable || !m_onReadable();
+            continue;
+        }
+        m_watchSuspended = false;
         TimerSlot& s = slot(*next);
         // Periodic, as a message timer: the next firing counts from this one.
         s.due = Clock::now() + s.interval;

@@ -1,8 +1,9 @@
 #pragma once
 // The command line's clock for the transfer engine: the engine's three timers in real monotonic
-// time, fired in time order from a loop that sleeps until the next one is due. The engine itself
-// polls the serial port from its receive timer, so the loop needs no file descriptors; a signal
-// (Ctrl-C) cuts a sleep short and ends the loop when the interrupt flag is set.
+// time, fired in time order from a loop that sleeps until the next one is due. While it sleeps it
+// watches the serial port's descriptor, when there is one, and reports arriving bytes at once, so
+// that an answer is taken when its last byte lands rather than at the engine's next receive poll.
+// A signal (Ctrl-C) cuts a sleep short and ends the loop when the interrupt flag is set.
 
 #include "link/TimerService.h"
 
@@ -31,14 +32,21 @@ public:
 
     // Receives every timer that falls due (usually: engine.onTimer).
     void setTimerHandler(TimerHandler handler) { m_handler = std::move(handler); }
-    // A flag that a signal handler sets; the loop and wait() stop as soon as they see it.
+    // A flag that a signal handler sets; the loop stops as soon as it sees it.
     void setInterruptFlag(const volatile std::sig_atomic_t* flag) { m_interrupt = flag; }
+    // The descriptor to watch (asked before every sleep, since the port may change; -1: none) and
+    // what to call when it is readable (usually: engine.onReadable). A handler that returns false
+    // took no input; the descriptor is then left unwatched until the next timer fires, so that
+    // bytes nobody reads do not keep the loop awake.
+    void watchReadable(std::function<int()> descriptor, std::function<bool()> onReadable)
+    {
+        m_descriptor = std::move(descriptor);
+        m_onReadable = std::move(onReadable);
+    }
 
     // TimerService. A fired timer stays armed and fires again one interval later.
-    void arm(LinkTimer timer, std::chrono::milliseconds interval) override;
+    void arm(LinkTimer timer, std::chrono::microseconds interval) override;
     void stop(LinkTimer timer) override;
-    // Sleeps for the duration (shorter when interrupted); no timer fires meanwhile.
-    void wait(std::chrono::milliseconds duration) override;
 
     // Fires the due timers in time order (timers due together in the order they were armed),
     // sleeping in between, until `done` holds; `done` is checked before every timer.
@@ -48,20 +56,24 @@ private:
     struct TimerSlot {
         bool armed = false;
         Clock::time_point due{};
-        std::chrono::milliseconds interval{0};
+        std::chrono::microseconds interval{0};
         std::uint64_t order = 0;
     };
 
     TimerSlot& slot(LinkTimer timer) { return m_timers[static_cast<std::size_t>(timer)]; }
     const TimerSlot& slot(LinkTimer timer) const { return m_timers[static_cast<std::size_t>(timer)]; }
     bool interrupted() const { return m_interrupt != nullptr && *m_interrupt != 0; }
-    // Sleeps until `until` or a signal; false when interrupted.
-    bool sleepUntil(Clock::time_point until) const;
+    enum class Wake { Due, Readable, Unwatchable, Interrupted };
+    // Sleeps until `until`, a signal, or (when watched) bytes on the descriptor.
+    Wake sleepUntil(Clock::time_point until, int descriptor) const;
 
     std::array<TimerSlot, 3> m_timers{};
     std::uint64_t m_nextOrder = 0;
     TimerHandler m_handler;
     const volatile std::sig_atomic_t* m_interrupt = nullptr;
+    std::function<int()> m_descriptor;
+    std::function<bool()> m_onReadable;
+    bool m_watchSuspended = false;  // the last readable call took no input
 };
 
 }  // namespace rvnp4::cli

@@ -359,6 +359,7 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     ConsoleHost host(::isatty(STDERR_FILENO) == 1, trace);
     TransferEngine engine(state, serial, loop, host, port.directory);
     loop.setTimerHandler([&engine](LinkTimer timer) { engine.onTimer(timer); });
+    loop.watchReadable([&serial] { return serial.readableDescriptor(); }, [&engine] { return engine.onReadable(); });
     engine.setObserver(&trace);
     engine.setTransfer(request.kind, request.read);
     if (request.kind == TransferKind::CustomerWrite) engine.setCustomerText(request.customerText);

@@ -38,6 +38,7 @@ public:
     std::size_t bytesWaiting() override;
     std::size_t read(std::span<std::uint8_t> out) override;
     bool write(std::span<const std::uint8_t> bytes) override;
+    int readableDescriptor() const override { return m_fd; }
     std::string lastError() const override { return m_lastError; }
 
     // True once the open device has hung up or reported an I/O error (the cable was pulled); every

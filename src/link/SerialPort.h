@@ -40,6 +40,9 @@ public:
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     // Human-readable text of the last failure, for messages.
     virtual std::string lastError() const = 0;
+    // A descriptor that poll(2) can watch for arriving bytes while the port is open, or -1 when
+    // the port cannot be watched that way (the engine's receive poll then finds the bytes).
+    virtual int readableDescriptor() const { return -1; }
 };
 
 }  // namespace rvnp4

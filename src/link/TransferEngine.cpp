@@ -111,6 +111,8 @@ void TransferEngine::start()
 {
     if (m_running || m_ending) return;
     m_running = true;
+    m_pause = Pause::None;
+    m_searchPausePending = false;
     m_outcome.reset();
     m_plan.reset();
     m_finishing = nullptr;
@@ -136,10 +138,6 @@ void TransferEngine::start()
         return;
     }
 
-    StopAllTimers(m_timers);
-    m_timers.wait(kSettleBeforeHandshake);
-    m_port.purge();
-
     m_rxCount = 0;
     m_planStep = 0;
     m_blockPos = 0;
@@ -150,10 +148,51 @@ void TransferEngine::start()
     m_oldDevice = false;
     setProgress(0);
 
-    m_timers.arm(LinkTimer::TimeOut, kTimeOutInterval);
-    m_timers.arm(LinkTimer::Receive, kFirstPollDelay);
-    m_timers.arm(LinkTimer::Transmit, kTransmitInterval);
-    Timer_TxTimer();
+    // The radio is given time to settle on the opened line (after the pause of a searched port)
+    // before the handshake; the engine waits in a timed state so that its host stays responsive.
+    StopAllTimers(m_timers);
+    const auto settle = kSettleBeforeHandshake + (m_searchPausePending ? kSearchOpenPause : std::chrono::milliseconds{0});
+    m_searchPausePending = false;
+    pauseFor(Pause::Settle, settle);
+}
+
+void TransferEngine::pauseFor(Pause pause, std::chrono::milliseconds duration)
+{
+    m_pause = pause;
+    m_timers.stop(LinkTimer::Receive);
+    m_timers.arm(LinkTimer::Transmit, duration);
+}
+
+void TransferEngine::endPause()
+{
+    const Pause pause = m_pause;
+    m_pause = Pause::None;
+    switch (pause) {
+    case Pause::None: break;
+    case Pause::Settle:
+        m_timers.stop(LinkTimer::Transmit);
+        m_port.purge();
+        m_timers.arm(LinkTimer::TimeOut, kTimeOutInterval);
+        m_timers.arm(LinkTimer::Receive, kFirstPollDelay);
+        m_timers.arm(LinkTimer::Transmit, kTransmitInterval);
+        transmit(true);
+        break;
+    case Pause::SearchOpen:
+        // A port just reached by automatic search gets its first handshake uncounted.
+        transmit(false);
+        break;
+    }
+}
+
+void TransferEngine::searchNextPort()
+{
+    m_attempts = 0;
+    ++m_searchPos;
+    // The next port gets the full time-out, as the first one did.
+    rearmTimeOut();
+    if (!ComInit_AutoSeach()) return;
+    m_searchPausePending = false;
+    pauseFor(Pause::SearchOpen, kSearchOpenPause);
 }
 
 void TransferEngine::onTimer(LinkTimer timer)
@@ -167,6 +206,13 @@ void TransferEngine::onTimer(LinkTimer timer)
     case LinkTimer::Receive: Timer_RxTimer(); break;
     case LinkTimer::TimeOut: Timer_TimeOutTimer(); break;
     }
+}
+
+bool TransferEngine::onReadable()
+{
+    if (!m_running || m_pause != Pause::None) return false;
+    Timer_RxTimer();
+    return true;
 }
 
 void TransferEngine::close()
@@ -183,6 +229,10 @@ void TransferEngine::close()
 
 void TransferEngine::Timer_TxTimer()
 {
+    if (m_pause != Pause::None) {
+        endPause();
+        return;
+    }
     transmit(true);
 }
 
@@ -199,12 +249,10 @@ void TransferEngine::transmit(bool countAttempt)
             if (m_attempts < kHandshakesPerPort) {
                 ++m_attempts;
             } else {
-                // This port does not answer: the next listed port gets the request at once.
+                // This port does not answer: the next listed port gets the request once it is open.
                 note("no answer on this port");
-                m_attempts = 0;
-                ++m_searchPos;
-                rearmTimeOut();
-                if (!ComInit_AutoSeach()) return;
+                searchNextPort();
+                return;
             }
         }
         m_port.purge();
@@ -370,7 +418,8 @@ void TransferEngine::Timer_RxTimer()
     case LinkState::Data: evaluateBlock(); break;
     case LinkState::BlockAck: evaluateBlockAck(); break;
     }
-    if (!m_running) return;
+    // Nothing to poll while a newly searched port pauses before its handshake.
+    if (!m_running || m_pause != Pause::None) return;
     // Also after an accepted answer whose next request has just left: the old layout's short
     // exchanges (the acknowledge, the confirm) are in long before a 10 ms first poll.
     m_timers.arm(LinkTimer::Receive, m_nextPoll);
@@ -447,16 +496,7 @@ void TransferEngine::handshakeRefused()
         return;
     }
     // Whatever answers there is not this radio: the next listed port is tried at once.
-    m_attempts = 0;
-    ++m_searchPos;
-    if (m_searchPos >= m_state.ports.AvailablePorts.size()) {
-        fail();
-        return;
-    }
-    // The next port gets the full time-out, as one reached after a silent port does.
-    rearmTimeOut();
-    if (!ComInit_AutoSeach()) return;
-    transmit(false);
+    searchNextPort();
 }
 
 void TransferEngine::evaluateStatusReply()
@@ -676,7 +716,7 @@ bool TransferEngine::ComInit_AutoSeach()
     const auto& ports = m_state.ports.AvailablePorts;
     for (; m_searchPos < ports.size(); ++m_searchPos) {
         if (openPort(ports[m_searchPos])) {
-            m_timers.wait(kSearchOpenPause);
+            m_searchPausePending = true;  // the caller pauses before the first request
             return true;
         }
     }
@@ -716,6 +756,7 @@ void TransferEngine::endTransfer(TransferOutcome outcome)
     // reported once.
     m_running = false;
     m_ending = true;
+    m_pause = Pause::None;
     Agr_Close();
     m_outcome = outcome;
     PlanAction finishing = outcome == TransferOutcome::Success ? std::move(m_finishing) : PlanAction{};

@@ -39,10 +39,11 @@ inline constexpr std::chrono::milliseconds kTransmitInterval{1000};  // an unans
 // poll, and the first after a request sent on an accepted answer, follows 3 ms after a poll.
 inline constexpr std::chrono::milliseconds kFirstPollDelay{10};
 inline constexpr std::chrono::milliseconds kPollInterval{3};
-// A block read answer is taken only once the line has stayed quiet this long after its last byte
-// (two byte times at 9,600 baud): a noise byte makes the answer one byte longer, and a poll that
-// happened to see exactly the expected count would otherwise store the block shifted by a byte.
-inline constexpr std::chrono::milliseconds kQuietConfirm{2};
+// An answer is taken only once the line has stayed quiet this long after the poll that completed
+// it: a noise byte makes the answer one byte longer, and a poll that happened to see exactly the
+// expected count would otherwise take it shifted by a byte. The answer's own last byte follows
+// the one before within a byte time (1,042 us at 9,600 baud); the look is half as long again.
+inline constexpr std::chrono::microseconds kQuietConfirm{1500};
 inline constexpr std::chrono::milliseconds kTimeOutInterval{5000};   // since the last accepted answer
 inline constexpr std::chrono::milliseconds kSettleBeforeHandshake{500};
 inline constexpr std::chrono::milliseconds kSearchOpenPause{50};     // after opening a searched port
@@ -81,6 +82,12 @@ public:
     // Ignored while a transfer runs or while its end is being reported to the host.
     void start();
     void onTimer(LinkTimer timer);
+    // Bytes have arrived on the port: a host that can watch the port (poll(2), a socket notifier)
+    // calls this so that an answer is taken as soon as its last byte lands, not at the next
+    // receive poll. The receive poll keeps running for hosts that cannot watch. Returns false when
+    // the engine took no input (no transfer, or a timed pause): the host should not call again
+    // before the next timer has fired.
+    bool onReadable();
     void close();  // the user closed the dialog: a running transfer ends silently
 
     // What the caller and the tests may look at.
@@ -109,6 +116,13 @@ private:
     // Receive step: collects the answer and acts on it once complete.
     void Timer_RxTimer();
     void Timer_TimeOutTimer();
+
+    // Timed waits inside a transfer, run on the transmit timer so that nothing blocks: the settle
+    // before the first handshake, the pause after automatic search has opened the next port.
+    enum class Pause { None, Settle, SearchOpen };
+    void pauseFor(Pause pause, std::chrono::milliseconds duration);
+    void endPause();
+    void searchNextPort();
 
     // True once at least `expected` bytes are in and a poll found no further byte arriving;
     // until then the next poll comes after the short look.
@@ -164,6 +178,8 @@ private:
 
     bool m_running = false;
     bool m_ending = false;  // inside the end notifications: start() is refused
+    Pause m_pause = Pause::None;
+    bool m_searchPausePending = false;  // a port was just opened by automatic search
     std::optional<TransferOutcome> m_outcome;
 
     LinkState m_linkState = LinkState::Handshake;
@@ -178,7 +194,7 @@ private:
     std::array<std::uint8_t, kReceiveCapacity> m_rx{};
     std::size_t m_rxCount = 0;
     std::size_t m_bytesThisPoll = 0;  // bytes the current receive step took from the port
-    std::chrono::milliseconds m_nextPoll = kPollInterval;
+    std::chrono::microseconds m_nextPoll = kPollInterval;
     bool m_oldDevice = false;
     bool m_unit125Hz = false;
     int m_progress = 0;

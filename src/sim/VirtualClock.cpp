@@ -13,27 +13,16 @@ constexpr std::uint64_t kMaxItemsAtOneTime = 100'000;
 
 }  // namespace
 
-void VirtualClock::arm(LinkTimer timer, std::chrono::milliseconds interval)
+void VirtualClock::arm(LinkTimer timer, std::chrono::microseconds interval)
 {
     auto& s = slot(timer);
     s.armed = true;
-    s.interval = std::max(interval, std::chrono::milliseconds{0});
+    s.interval = std::max(interval, std::chrono::microseconds{0});
     s.due = m_now + s.interval;
     s.order = m_nextOrder++;
 }
 
 void VirtualClock::stop(LinkTimer timer) { slot(timer).armed = false; }
-
-void VirtualClock::wait(std::chrono::milliseconds duration)
-{
-    if (duration.count() <= 0) {
-        deliverDueEvents();
-        return;
-    }
-    const VirtualTime target = deadlineAfter(duration);
-    deliverEventsUntil(target);
-    m_now = target;
-}
 
 std::optional<VirtualTime> VirtualClock::dueTime(LinkTimer timer) const
 {

@@ -39,17 +39,13 @@ public:
 
     // TimerService. arm() restarts the full interval from now; a fired timer stays armed and
     // fires again every interval until stopped or re-armed.
-    void arm(LinkTimer timer, std::chrono::milliseconds interval) override;
+    void arm(LinkTimer timer, std::chrono::microseconds interval) override;
     void stop(LinkTimer timer) override;
-    // Moves time on by `duration`, delivering the line events due meanwhile, but never an engine
-    // timer: the engine's thread is blocked in the wait. Timers that fall due during the wait
-    // fire once, late, when the run loop resumes.
-    void wait(std::chrono::milliseconds duration) override;
 
     bool isArmed(LinkTimer timer) const { return slot(timer).armed; }
     // When an armed timer fires next (may lie in the past after a wait).
     std::optional<VirtualTime> dueTime(LinkTimer timer) const;
-    std::chrono::milliseconds interval(LinkTimer timer) const { return slot(timer).interval; }
+    std::chrono::microseconds interval(LinkTimer timer) const { return slot(timer).interval; }
     // How often the timer has fired since the clock was created.
     std::uint64_t firedCount(LinkTimer timer) const { return slot(timer).fired; }
 
@@ -70,7 +66,7 @@ private:
     struct TimerSlot {
         bool armed = false;
         VirtualTime due{0};
-        std::chrono::milliseconds interval{0};
+        std::chrono::microseconds interval{0};
         std::uint64_t order = 0;
         std::uint64_t fired = 0;
     };

@@ -222,6 +222,12 @@ void VirtualSerialPort::enqueue(VirtualTime at, std::uint8_t byte)
     const auto pos = std::upper_bound(m_rx.begin(), m_rx.end(), at,
                                       [](VirtualTime t, const Arrival& a) { return t < a.at; });
     m_rx.insert(pos, Arrival{at, byte});
+    if (m_readable) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_clock.schedule(at, [this, alive, session = m_session] {
+            if (!alive.expired() && m_open && session == m_session && m_readable) m_readable();
+        });
+    }
 }
 
 }  // namespace rvnp4

@@ -85,6 +85,9 @@ public:
     void setUnplugged(const std::string& device, bool unplugged);
     // Disturbs the exchanges of the requests written from now on; an empty script leaves them clean.
     void setLineScript(LineScript script) { m_script = std::move(script); }
+    // Called, in virtual time, whenever a byte arrives on the open port: the notification of a
+    // host that watches its port (poll(2), a socket notifier). Without one, only polls find bytes.
+    void setReadableHandler(std::function<void()> handler) { m_readable = std::move(handler); }
 
     // When the last of `count` bytes starting at `start` has arrived.
     VirtualTime arrivalTime(VirtualTime start, std::size_t count) const;
@@ -152,6 +155,7 @@ private:
     VirtualTime m_radioTxFreeAt{0};
     std::string m_lastError;
     LineScript m_script;
+    std::function<void()> m_readable;
 
     std::vector<OpenAttempt> m_openAttempts;
     std::vector<WriteRecord> m_writes;

@@ -736,7 +736,14 @@ TEST(TransferEngineLink, timersRunOnlyDuringATransfer)
 
     rig.engine.setTransfer(TransferKind::Config, true);
     rig.engine.start();
-    ASSERT_EQ(rig.port.times, std::vector<VirtualTime>{500ms});  // after the 500 ms settle
+    // Start returns at once; the radio gets 500 ms to settle, with only that pause armed.
+    EXPECT_TRUE(rig.port.requests.empty());
+    EXPECT_TRUE(rig.clock.isArmed(LinkTimer::Transmit));
+    EXPECT_FALSE(rig.clock.isArmed(LinkTimer::Receive));
+    EXPECT_FALSE(rig.clock.isArmed(LinkTimer::TimeOut));
+    EXPECT_FALSE(rig.engine.onReadable());  // nothing is taken during the pause
+    rig.clock.runFor(kSettleBeforeHandshake);
+    ASSERT_EQ(rig.port.times, std::vector<VirtualTime>{500ms});
     EXPECT_EQ(rig.clock.interval(LinkTimer::Transmit), kTransmitInterval);
     EXPECT_EQ(rig.clock.interval(LinkTimer::Receive), kFirstPollDelay);
     EXPECT_EQ(rig.clock.interval(LinkTimer::TimeOut), kTimeOutInterval);

@@ -93,14 +93,17 @@ VirtualTime LastAcceptedAt(const std::vector<VirtualSerialPort::WriteRecord>& wr
 
 // The whole transfer in virtual time, as EngineRig runs it, but with a radio that takes its time
 // before answering: its turnaround sets where the engine's 3 ms polls fall among the answer's
-// bytes, which on a real line varies from adapter to adapter and from answer to answer.
+// bytes, which on a real line varies from adapter to adapter and from answer to answer. A host
+// that watches its port also tells the engine of every arriving byte.
 struct LineRig {
-    explicit LineRig(std::chrono::microseconds turnaround) : port(clock, LineSettings{.turnaround = turnaround})
+    LineRig(std::chrono::microseconds turnaround, bool notified)
+        : port(clock, LineSettings{.turnaround = turnaround})
     {
         ResetAllToDefaults(state);
         state.ports.AutoSeachPort = false;
         state.ports.selectedPort = 1;
         clock.setTimerHandler([this](LinkTimer t) { engine.onTimer(t); });
+        if (notified) port.setReadableHandler([this] { engine.onReadable(); });
         engine.setLocalTimeSource([] { return kStamp; });
     }
 
@@ -129,12 +132,12 @@ struct TransferCase {
 // One transfer against a radio with `contents` and `faults`, in virtual time up to `bound`; checks
 // what must hold after any end.
 RunResult RunOnce(const TransferCase& tc, const std::vector<std::uint8_t>& contents, const RadioFaults& faults,
-                  std::chrono::microseconds turnaround, std::chrono::microseconds bound)
+                  std::chrono::microseconds turnaround, std::chrono::microseconds bound, bool notified = false)
 {
     VirtualRadio radio(tc.variant);
     radio.loadMemory(contents);
     radio.setFaults(faults);
-    LineRig rig(turnaround);
+    LineRig rig(turnaround, notified);
     rig.port.addDevice(rig.directory.devicePath(1), &radio);
     PrepareUser(rig.state, tc.read);
     const Records before = Snapshot(rig.state);
@@ -173,6 +176,7 @@ const TransferCase kNoisyTransfers[] = {
     {"configuration read, old radio", RadioVariant::Old, TransferKind::Config, true},
     {"configuration write, old radio", RadioVariant::Old, TransferKind::Config, false},
     {"adjustment read, S radio", RadioVariant::S, TransferKind::Adjustment, true},
+    {"transceiver status, S radio", RadioVariant::S, TransferKind::Status, true},
 };
 constexpr unsigned kNoiseLevels[] = {5, 50, 300};  // per mille of answer bytes
 constexpr std::uint32_t kSeeds = 20;
@@ -199,12 +203,16 @@ TEST(TransferEngineNoise, noisyLineEndsOnceAndNeverHalfChangesTheRecords)
             std::array<int, 5> outcomes{};
             const auto count = [&](TransferOutcome o) -> int& { return outcomes[static_cast<std::size_t>(o)]; };
             int wrong = 0;
-            for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-                SCOPED_TRACE(::testing::Message() << perMille << " per mille, seed " << seed);
+            for (std::uint32_t run = 0; run < 2 * kSeeds; ++run) {
+                // Every seed once with the receive poll alone, once with a host that notifies.
+                const std::uint32_t seed = run % kSeeds + 1;
+                const bool notified = run >= kSeeds;
+                SCOPED_TRACE(::testing::Message() << perMille << " per mille, seed " << seed
+                                                  << (notified ? ", notified" : ", polled"));
                 RadioFaults noisy;
                 noisy.noisePerMille = perMille;
                 noisy.noiseSeed = seed;
-                const RunResult r = RunOnce(tc, contents, noisy, Turnaround(seed), bound);
+                const RunResult r = RunOnce(tc, contents, noisy, Turnaround(seed), bound, notified);
                 ++count(r.outcome);
                 if (r.outcome != TransferOutcome::Success) continue;
                 const bool same = tc.read ? SameRecords(r.records, clean.records) : r.radioMemory == clean.radioMemory;

@@ -72,23 +72,6 @@ TEST_F(VirtualClockTest, EqualTimesRunInArmingAndSchedulingOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"timeout", "event", "transmit"}));
 }
 
-TEST_F(VirtualClockTest, WaitDeliversLineEventsButNoEngineTimer)
-{
-    std::vector<VirtualTime> events;
-    clock.schedule(200ms, [&] { events.push_back(clock.now()); });
-    clock.schedule(700ms, [&] { events.push_back(clock.now()); });
-    clock.arm(LinkTimer::Receive, 10ms);
-
-    clock.wait(500ms);
-    EXPECT_EQ(clock.now(), 500ms);
-    EXPECT_EQ(events, (std::vector<VirtualTime>{200ms}));
-    EXPECT_TRUE(fired.empty());
-
-    // The timer that fell due during the wait fires once, late, then keeps its interval.
-    clock.runFor(15ms);
-    EXPECT_EQ(fired, (std::vector<Fired>{{LinkTimer::Receive, 500ms}, {LinkTimer::Receive, 510ms}}));
-}
-
 TEST_F(VirtualClockTest, RunUntilStopsWhenDoneOrAtTheLimit)
 {
     clock.arm(LinkTimer::Transmit, 1000ms);
