@@ -6,15 +6,19 @@
 
 #include "model/ChannelEdit.h"
 #include "model/ChirpCsv.h"
+#include "model/DtmfFields.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
-#include "model/NameText.h"
+#include "model/LangTexts.h"
+#include "model/SettingsFields.h"
 #include "model/ToneCodec.h"
 
-#include <array>
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace rvnp4::cli {
 namespace {
@@ -23,35 +27,191 @@ namespace {
 constexpr std::size_t kMaxCsvBytes = 16U * 1024U * 1024U;
 
 // ---- Words for stored values ------------------------------------------------------------------
+// The settings, their bytes and their items come from the core's field tables; the command line
+// adds only how it names a setting in English and words its value.
 
 std::string Unknown(unsigned v) { return "unknown (" + std::to_string(v) + ")"; }
-
 std::string OnOff(unsigned v) { return v == 0 ? "off" : v == 1 ? "on" : Unknown(v); }
-
-template <std::size_t N>
-std::string FromList(unsigned index, const std::array<const char*, N>& items)
-{
-    return index < N ? items[index] : Unknown(index);
-}
-
 std::string Seconds(unsigned v) { return std::to_string(v) + " s"; }
 std::string SecondsOrOff(unsigned v) { return v == 0 ? "off" : Seconds(v); }
-std::string Millis(unsigned v) { return std::to_string(v) + " ms"; }
 
-std::string KeyFunctionName(unsigned code)
+// A language row's English text.
+std::string English(int row)
 {
-    switch (code) {
-    case 0: return "Unassigned";
-    case 2: return "Monitor";
-    case 3: return "Monitor Momentary";
-    case 8: return "Scan";
-    case 24: return "Radio";
-    case 25: return "Alarm";
-    case 26: return "Flashlight";
-    default: return "code " + std::to_string(code);
-    }
+    return row >= 0 && static_cast<std::size_t>(row) < LangTexts.size()
+               ? std::string(LangTexts[static_cast<std::size_t>(row)].english)
+               : std::string();
 }
 
+constexpr int kOffRow = 75;  // "OFF", which the command line writes as "off"
+
+// The item a list shows for `value`, in English; nothing unless the item stands for exactly that
+// value.
+std::optional<std::string> ItemWords(const SettingField& field, std::uint16_t value)
+{
+    const auto index = FieldIndexOfValue(field, value);
+    if (!index || FieldValueOfIndex(field, *index) != value) return std::nullopt;
+    const DisplayText item = FieldItemText(field, static_cast<std::size_t>(*index));
+    if (!item.isLangRow()) return item.literal;
+    return item.langRow == kOffRow ? std::string("off") : English(item.langRow);
+}
+
+enum class Words : std::uint8_t {
+    Item,           // the list's item, "unknown (N)" for a value no item stands for
+    Number,
+    Seconds,
+    SecondsOrOff,
+    Millis,
+    SecondsFromMs,  // 2000 -> "2.0 s"
+    MinutesOrOff,
+    ChannelOrOff,
+    Ratio,          // 3 -> "1:3"
+    Hz,             // 0.01 Hz: 6000 -> "60 Hz"
+    OnOff,
+};
+
+// How the text output names a setting and words its value, by the setting's key.
+struct Presentation {
+    std::string_view key;
+    std::string_view label;
+    Words words;
+};
+
+constexpr Presentation kPresentations[] = {
+    {"squelchLevel", "Squelch level", Words::Number},
+    {"totSeconds", "TOT", Words::SecondsOrOff},
+    {"toaSeconds", "TOA", Words::SecondsOrOff},
+    {"batterySaveRatio", "Battery saving ratio", Words::Ratio},
+    {"alarmCode", "Alarm code", Words::Hz},
+    {"keyBeep", "Key beep", Words::OnOff},
+    {"batterySaver", "Battery save", Words::OnOff},
+    {"distanceAlarm", "Distance alarm", Words::OnOff},
+    {"squelchMode", "Squelch mode", Words::Item},
+    {"voxGain", "VOX gain", Words::Item},
+    {"voxDelayMs", "VOX delay", Words::SecondsFromMs},
+    {"scanResume", "Scan resume", Words::Item},
+    {"priorityChannel", "Priority scan", Words::ChannelOrOff},
+    {"autoPowerOffMin", "APO", Words::MinutesOrOff},
+    {"tailSuppression", "Tail suppression", Words::Item},
+    {"voicePrompt", "Voice prompt", Words::Item},
+    {"alarmMode", "Alarm mode", Words::Item},
+    {"autoConnectRole", "Auto connect role", Words::Item},
+    {"masterTxPeriodSeconds", "Master TX period", Words::Seconds},
+    {"slaveTimeoutSeconds", "Slave timeout", Words::Seconds},
+    {"slaveAlarmPeriodSeconds", "Slave alarm period", Words::Seconds},
+    {"burst1750Seconds", "1750 Hz hold", Words::Seconds},
+    {"burst1750On", "1750 Hz burst", Words::OnOff},
+    {"voxOn", "VOX", Words::OnOff},
+    {"refuseAlarm", "Refuse alarm", Words::OnOff},
+    {"channelReport", "Channel report", Words::OnOff},
+    {"autoConnect", "Auto connect", Words::OnOff},
+    {"powerOnBeep", "Power-on beep", Words::OnOff},
+    {"whisper", "Whisper", Words::OnOff},
+    {"encodeMode", "PTT ID send mode", Words::Item},
+    {"digitMs", "Digit duration", Words::Millis},
+    {"pauseMs", "Pause duration", Words::Millis},
+    {"firstDelayMs", "First digit delay", Words::Millis},
+    {"preCarrierMs", "Pre-carrier time", Words::Millis},
+    {"starHashDelayMs", "* and # delay", Words::Millis},
+    {"groupCode", "Group code", Words::Item},
+    {"autoResetSeconds", "Auto reset", Words::SecondsOrOff},
+    {"id", "ID", Words::Number},
+    {"group", "Group", Words::Number},
+    {"remoteStatus", "Status", Words::Item},
+    {"sideTone", "Side tone", Words::OnOff},
+    {"sendAni", "Send ANI", Words::OnOff},
+    {"dtmfOn", "DTMF", Words::OnOff},
+    {"limited", "Limited", Words::OnOff},
+    {"key1Short", "Side key (key 1), short press", Words::Item},
+    {"key1Long", "Key 1, long press", Words::Item},
+    {"key2Short", "Func key (key 2), short press", Words::Item},
+    {"key2Long", "Key 2, long press", Words::Item},
+    {"writeWithNewPassword", "Write the new password with every write", Words::OnOff},
+    {"ani", "ANI", Words::Item},
+    {"pttId", "PTT ID", Words::Item},
+    {"remoteKill", "Remote kill", Words::Item},
+    {"remoteStun", "Remote stun", Words::Item},
+    {"revive", "Revive", Words::Item},
+};
+
+const Presentation& PresentationOf(std::string_view key)
+{
+    static const Presentation kPlain{};
+    for (const Presentation& p : kPresentations) {
+        if (p.key == key) return p;
+    }
+    return kPlain;
+}
+
+std::string_view LabelOf(std::string_view key)
+{
+    const std::string_view label = PresentationOf(key).label;
+    return label.empty() ? key : label;
+}
+
+std::string ValueWords(const SettingField& field, unsigned v)
+{
+    switch (PresentationOf(field.key).words) {
+    case Words::Item: return ItemWords(field, static_cast<std::uint16_t>(v)).value_or(Unknown(v));
+    case Words::Number: return std::to_string(v);
+    case Words::Seconds: return Seconds(v);
+    case Words::SecondsOrOff: return SecondsOrOff(v);
+    case Words::Millis: return std::to_string(v) + " ms";
+    case Words::SecondsFromMs: return std::to_string(v / 1000) + "." + std::to_string(v % 1000 / 100) + " s";
+    case Words::MinutesOrOff: return v == 0 ? std::string("off") : std::to_string(v) + " min";
+    case Words::ChannelOrOff: return v == 0 ? std::string("off") : "channel " + std::to_string(v);
+    case Words::Ratio: return "1:" + std::to_string(v);
+    case Words::Hz: {
+        std::string hz = std::to_string(v / 100);
+        if (v % 100 != 0) hz += "." + std::to_string(v % 100 / 10) + std::to_string(v % 10);
+        return hz + " Hz";
+    }
+    case Words::OnOff: return OnOff(v);
+    }
+    return std::to_string(v);
+}
+
+// The settings of the function settings page (with the password dialog's switch, which the data
+// file keeps beside them) or of the DTMF part.
+bool OnFunctionPage(const SettingField& f)
+{
+    return f.page == SettingsPage::Options || f.page == SettingsPage::PasswordDialog;
+}
+bool OnDtmfPage(const SettingField& f) { return f.page == SettingsPage::Dtmf; }
+bool OnKeysPage(const SettingField& f) { return f.page == SettingsPage::Keys; }
+
+// The settings the output shows, in table order: every control that stores something.
+template <typename Predicate>
+std::vector<const SettingField*> ShownFields(Predicate onPage)
+{
+    std::vector<const SettingField*> fields;
+    for (const SettingField& f : SettingFields()) {
+        if (f.kind != ControlKind::Inert && onPage(f)) fields.push_back(&f);
+    }
+    return fields;
+}
+
+// A key function by its code, named by whichever key list holds it (the short-press list has no
+// "Unassigned"), or "code N".
+std::string KeyFunctionName(unsigned code)
+{
+    for (const SettingField* f : ShownFields(OnKeysPage)) {
+        if (auto words = ItemWords(*f, static_cast<std::uint16_t>(code))) return *words;
+    }
+    return "code " + std::to_string(code);
+}
+
+// Printable text only: anything else shows as "?".
+std::string Printable(std::string text)
+{
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F) c = '?';
+    }
+    return text;
+}
+
+// DTMF digits as "0-9 A-D * #"; a byte that is no digit code shows as "?".
 std::string DtmfText(std::span<const std::uint8_t> digits, unsigned count)
 {
     std::string text;
@@ -60,145 +220,20 @@ std::string DtmfText(std::span<const std::uint8_t> digits, unsigned count)
     return text;
 }
 
-std::string DtmfText(const DtmfCode& code) { return DtmfText(code.digits, code.count); }
-
-// An ASCII text field (serial number, firmware version) with anything unprintable shown as "?".
-std::string AsciiField(std::span<const std::uint8_t> field)
+std::string DtmfText(const RadioConfig& cfg, const DtmfCodeField& field)
 {
-    std::string text = FieldText(field);
-    for (char& c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F) c = '?';
-    }
-    return text;
+    const DtmfCode code = DtmfFieldCode(cfg, field);
+    return DtmfText(code.digits, code.count);
 }
 
-// One radio-wide setting: its JSON key, its label, its stored value and that value in words.
-struct SettingRow {
-    std::string_view key;
-    std::string_view label;
-    unsigned (*get)(const SettingsBlock&);
-    std::string (*words)(unsigned);
-};
+std::string AddrBookCode(const RadioConfig& cfg, int n)
+{
+    const AddrBookEntry& e = cfg.addrBook[static_cast<std::size_t>(n - 1)];
+    return DtmfText(e.digits, e.count);
+}
 
-const std::array<const char*, 5> kSquelchModes = {"Carrier", "DTMF", "CTC/DCS", "DTMF and CTC/DCS",
-                                                  "DTMF or CTC/DCS"};
-
-const SettingRow kFunctionSettings[] = {
-    {"voicePrompt", "Voice prompt", [](const SettingsBlock& s) -> unsigned { return s.voicePrompt; },
-     [](unsigned v) { return FromList(v, std::array{"off", "Chinese", "English"}); }},
-    {"squelchLevel", "Squelch level", [](const SettingsBlock& s) -> unsigned { return s.squelchLevel; },
-     [](unsigned v) { return std::to_string(v); }},
-    {"squelchMode", "Squelch mode", [](const SettingsBlock& s) -> unsigned { return s.squelchMode; },
-     [](unsigned v) { return FromList(v, kSquelchModes); }},
-    {"tailSuppression", "Tail suppression", [](const SettingsBlock& s) -> unsigned { return s.subaudioTail; },
-     [](unsigned v) { return v == 0 ? Unknown(v) : FromList(v - 1, std::array{"180 degree", "120 degree", "55Hz"}); }},
-    {"voxOn", "VOX", [](const SettingsBlock& s) -> unsigned { return s.voxOn; }, OnOff},
-    {"voxGain", "VOX gain", [](const SettingsBlock& s) -> unsigned { return s.voxGain; },
-     [](unsigned v) { return v == 0 ? std::string("off") : std::to_string(v); }},
-    {"voxDelayMs", "VOX delay", [](const SettingsBlock& s) -> unsigned { return s.voxDelayMs.get(); },
-     [](unsigned v) { return std::to_string(v / 1000) + "." + std::to_string(v % 1000 / 100) + " s"; }},
-    {"totSeconds", "TOT", [](const SettingsBlock& s) -> unsigned { return s.totSeconds.get(); }, SecondsOrOff},
-    {"toaSeconds", "TOA", [](const SettingsBlock& s) -> unsigned { return s.toa; }, SecondsOrOff},
-    {"scanResume", "Scan resume", [](const SettingsBlock& s) -> unsigned { return s.scanMode; },
-     [](unsigned v) { return FromList(v, std::array{"Time", "Carrier", "Seek"}); }},
-    {"priorityChannel", "Priority scan", [](const SettingsBlock& s) -> unsigned { return s.priorityChannel.get(); },
-     [](unsigned v) { return v == 0 ? std::string("off") : "channel " + std::to_string(v); }},
-    {"keyBeep", "Key beep", [](const SettingsBlock& s) -> unsigned { return s.keyBeep; }, OnOff},
-    {"batterySaver", "Battery save", [](const SettingsBlock& s) -> unsigned { return s.batterySaver; }, OnOff},
-    {"batterySaveRatio", "Battery saving ratio", [](const SettingsBlock& s) -> unsigned { return s.batterySaveRatio; },
-     [](unsigned v) { return "1:" + std::to_string(v); }},
-    {"autoPowerOffMin", "APO", [](const SettingsBlock& s) -> unsigned { return s.autoPowerOffMin.get(); },
-     [](unsigned v) { return v == 0 ? std::string("off") : std::to_string(v) + " min"; }},
-    {"channelReport", "Channel report", [](const SettingsBlock& s) -> unsigned { return s.channelReport; }, OnOff},
-    {"burst1750On", "1750 Hz burst", [](const SettingsBlock& s) -> unsigned { return s.burst1750On; }, OnOff},
-    {"burst1750Seconds", "1750 Hz hold", [](const SettingsBlock& s) -> unsigned { return s.burst1750Seconds; },
-     Seconds},
-    {"whisper", "Whisper", [](const SettingsBlock& s) -> unsigned { return s.whisper; }, OnOff},
-    {"alarmMode", "Alarm mode", [](const SettingsBlock& s) -> unsigned { return s.alarmMode; },
-     [](unsigned v) {
-         return v == 0 ? Unknown(v)
-                       : FromList(v - 1, std::array{"Local Alarm", "Encoding Alarm", "Both Local and Encoding"});
-     }},
-    {"alarmCode", "Alarm code", [](const SettingsBlock& s) -> unsigned { return s.alarmCode.get(); },
-     [](unsigned v) {
-         std::string hz = std::to_string(v / 100);
-         if (v % 100 != 0) hz += "." + std::to_string(v % 100 / 10) + std::to_string(v % 10);
-         return hz + " Hz";
-     }},
-    {"refuseAlarm", "Refuse alarm", [](const SettingsBlock& s) -> unsigned { return s.refuseAlarm; }, OnOff},
-    {"distanceAlarm", "Distance alarm", [](const SettingsBlock& s) -> unsigned { return s.distanceAlarm; }, OnOff},
-    {"autoConnect", "Auto connect", [](const SettingsBlock& s) -> unsigned { return s.autoConnect; }, OnOff},
-    {"autoConnectRole", "Auto connect role", [](const SettingsBlock& s) -> unsigned { return s.autoConnectRole; },
-     [](unsigned v) { return FromList(v, std::array{"Master", "Slave"}); }},
-    {"masterTxPeriodSeconds", "Master TX period",
-     [](const SettingsBlock& s) -> unsigned { return s.masterTxPeriodS; }, Seconds},
-    {"slaveTimeoutSeconds", "Slave timeout", [](const SettingsBlock& s) -> unsigned { return s.slaveTimeoutS; },
-     Seconds},
-    {"slaveAlarmPeriodSeconds", "Slave alarm period",
-     [](const SettingsBlock& s) -> unsigned { return s.slaveAlarmPeriodS; }, Seconds},
-    {"powerOnBeep", "Power-on beep", [](const SettingsBlock& s) -> unsigned { return s.powerOnBeep; }, OnOff},
-    {"writeWithNewPassword", "Write the new password with every write",
-     [](const SettingsBlock& s) -> unsigned { return s.WriteWithNewPassword; }, OnOff},
-};
-
-const SettingRow kDtmfSettings[] = {
-    {"dtmfOn", "DTMF", [](const SettingsBlock& s) -> unsigned { return s.dtmfOn; }, OnOff},
-    {"encodeMode", "PTT ID send mode", [](const SettingsBlock& s) -> unsigned { return s.dtmfEncodeMode; },
-     [](unsigned v) { return v == 0 ? Unknown(v) : FromList(v - 1, std::array{"Begin", "End", "Both Begin and End"}); }},
-    {"digitMs", "Digit duration", [](const SettingsBlock& s) -> unsigned { return s.dtmfDigitMs; }, Millis},
-    {"pauseMs", "Pause duration", [](const SettingsBlock& s) -> unsigned { return s.dtmfPauseMs; }, Millis},
-    {"firstDelayMs", "First digit delay", [](const SettingsBlock& s) -> unsigned { return s.dtmfFirstDelayMs.get(); },
-     Millis},
-    {"preCarrierMs", "Pre-carrier time", [](const SettingsBlock& s) -> unsigned { return s.dtmfPreCarrierMs.get(); },
-     Millis},
-    {"starHashDelayMs", "* and # delay",
-     [](const SettingsBlock& s) -> unsigned { return s.dtmfStarHashDelayMs.get(); }, Millis},
-    {"groupCode", "Group code", [](const SettingsBlock& s) -> unsigned { return s.dtmfGroupCode; },
-     [](unsigned v) {
-         if (v == 0) return std::string("off");
-         if (v >= 10 && v <= 15) return std::string(1, DtmfDigitChar(static_cast<std::uint8_t>(v)));
-         return Unknown(v);
-     }},
-    {"autoResetSeconds", "Auto reset", [](const SettingsBlock& s) -> unsigned { return s.dtmfAutoReset; },
-     SecondsOrOff},
-    {"id", "ID", [](const SettingsBlock& s) -> unsigned { return s.dtmfId.get(); },
-     [](unsigned v) { return std::to_string(v); }},
-    {"group", "Group", [](const SettingsBlock& s) -> unsigned { return s.dtmfGroup; },
-     [](unsigned v) { return std::to_string(v); }},
-    {"sideTone", "Side tone", [](const SettingsBlock& s) -> unsigned { return s.dtmfSideTone; }, OnOff},
-    {"sendAni", "Send ANI", [](const SettingsBlock& s) -> unsigned { return s.dtmfSendAni; }, OnOff},
-    {"limited", "Limited", [](const SettingsBlock& s) -> unsigned { return s.functionLimited; }, OnOff},
-    {"remoteStatus", "Status", [](const SettingsBlock& s) -> unsigned { return s.killStunState; },
-     [](unsigned v) { return FromList(v, std::array{"Revive", "Remote Kill", "Remote Stun"}); }},
-};
-
-struct CodeRow {
-    std::string_view key;
-    std::string_view label;
-    const DtmfCode& (*get)(const SettingsBlock&);
-};
-
-const CodeRow kDtmfCodes[] = {
-    {"ani", "ANI", [](const SettingsBlock& s) -> const DtmfCode& { return s.aniCode; }},
-    {"pttId", "PTT ID", [](const SettingsBlock& s) -> const DtmfCode& { return s.pttIdCode; }},
-    {"remoteKill", "Remote kill", [](const SettingsBlock& s) -> const DtmfCode& { return s.killCode; }},
-    {"remoteStun", "Remote stun", [](const SettingsBlock& s) -> const DtmfCode& { return s.stunCode; }},
-    {"revive", "Revive", [](const SettingsBlock& s) -> const DtmfCode& { return s.reviveCode; }},
-};
-
-struct KeyRow {
-    std::string_view key;
-    std::string_view label;
-    std::uint8_t (*get)(const SettingsBlock&);
-};
-
-const KeyRow kKeys[] = {
-    {"key1Short", "Side key (key 1), short press", [](const SettingsBlock& s) { return s.key1Short; }},
-    {"key1Long", "Key 1, long press", [](const SettingsBlock& s) { return s.key1Long; }},
-    {"key2Short", "Func key (key 2), short press", [](const SettingsBlock& s) { return s.key2Short; }},
-    {"key2Long", "Key 2, long press", [](const SettingsBlock& s) { return s.key2Long; }},
-};
+// An ASCII text field (serial number, firmware version) with anything unprintable shown as "?".
+std::string AsciiField(std::span<const std::uint8_t> field) { return Printable(FieldText(field)); }
 
 // ---- Channels ---------------------------------------------------------------------------------
 
@@ -210,12 +245,14 @@ std::string ToneTypeName(std::uint8_t type, std::uint16_t code)
     return IsNonstandardTone(type, code) ? "unknown" : "off";
 }
 
-std::string ToneCell(std::uint8_t type, std::uint16_t code)
+// A channel cell as the grid shows it, in English; a tone cell marks a nonstandard tone with "*".
+std::string CellWords(const RadioConfig& cfg, int n, ChannelColumn column)
 {
-    std::string text = FormatToneText(code, type);
-    if (text.empty()) return "?";
-    if (IsNonstandardTone(type, code)) text += '*';
-    return text;
+    const DisplayText text = ChannelCellText(cfg, n, column);
+    if (text.isLangRow()) return English(text.langRow);
+    if (column != ChannelColumn::RxTone && column != ChannelColumn::TxTone) return text.literal;
+    if (text.literal.empty()) return "?";
+    return ChannelCellIsNonstandard(cfg, n, column) ? text.literal + '*' : text.literal;
 }
 
 std::string Pad(std::string text, std::size_t width)
@@ -226,9 +263,17 @@ std::string Pad(std::string text, std::size_t width)
 
 // ---- show: text -------------------------------------------------------------------------------
 
+template <typename Predicate>
+void ShowSettings(const RadioConfig& cfg, Predicate onPage, std::ostream& out)
+{
+    for (const SettingField* f : ShownFields(onPage)) {
+        out << "  " << LabelOf(f->key) << ": " << ValueWords(*f, FieldValue(cfg, *f)) << "\n";
+    }
+}
+
 void ShowText(const std::string& path, const RadioConfig& cfg, const BandWindow& band, std::ostream& out)
 {
-    const SettingsBlock& s = cfg.settings;
+    using Col = ChannelColumn;
     out << "Data file: " << path << "\n";
     out << "Band: " << FormatBandText(band) << " MHz\n";
 
@@ -238,30 +283,26 @@ void ShowText(const std::string& path, const RadioConfig& cfg, const BandWindow&
     if (!used.empty()) {
         out << Pad("No.", 4) << Pad("RX Freq.", 10) << Pad("TX Freq.", 10) << Pad("RX tone", 7) << Pad("TX tone", 7)
             << Pad("Power", 5) << Pad("Bandwidth", 9) << Pad("Scan", 4) << Pad("Busy lock", 9) << "Name\n";
+        constexpr std::size_t kWidths[kChannelColumnCount] = {4, 10, 10, 7, 7, 5, 9, 4, 9};
         for (const int n : used) {
-            const ChannelRecord& ch = cfg.channels[static_cast<std::size_t>(n)];
-            const std::string rxTone = ToneCell(ch.rxToneType, ch.rxToneCode.get());
-            const std::string txTone = ToneCell(ch.txToneType, ch.txToneCode.get());
-            anyNonstandard = anyNonstandard || rxTone.ends_with('*') || txTone.ends_with('*');
-            out << Pad((n < 10 ? "0" : "") + std::to_string(n), 4) << Pad(FormatFreqText(ch.rxFreq.get()), 10)
-                << Pad(FormatFreqText(ch.txFreq.get()), 10) << Pad(rxTone, 7) << Pad(txTone, 7)
-                << Pad(ch.isHighPower() ? "High" : "Low", 5)
-                << Pad(ch.isWide() ? "Wide" : "Narrow", 9)
-                << Pad(ch.isScanAdd() ? "ADD" : "DEL", 4)
-                << Pad(ch.busyLock() ? "CAT" : "OFF", 9) << DisplayNameUtf8(ch.name)
-                << "\n";
+            for (int c = 0; c < kChannelColumnCount; ++c) {
+                const auto column = static_cast<Col>(c);
+                anyNonstandard = anyNonstandard || ChannelCellIsNonstandard(cfg, n, column);
+                out << Pad(CellWords(cfg, n, column), kWidths[c]);
+            }
+            out << ChannelNameText(cfg, n) << "\n";
         }
-        if (anyNonstandard) out << "* Nonstandard value\n";
+        if (anyNonstandard) out << "* " << English(kLangRowNonstandard) << "\n";
     }
 
     out << "\nFunction settings:\n";
-    for (const auto& row : kFunctionSettings) out << "  " << row.label << ": " << row.words(row.get(s)) << "\n";
+    ShowSettings(cfg, OnFunctionPage, out);
 
     out << "\nDTMF:\n";
-    for (const auto& row : kDtmfSettings) out << "  " << row.label << ": " << row.words(row.get(s)) << "\n";
-    for (const auto& row : kDtmfCodes) {
-        const std::string code = DtmfText(row.get(s));
-        out << "  " << row.label << " code: " << (code.empty() ? "(empty)" : code) << "\n";
+    ShowSettings(cfg, OnDtmfPage, out);
+    for (const DtmfCodeField& f : DtmfCodeFields()) {
+        const std::string code = DtmfText(cfg, f);
+        out << "  " << LabelOf(f.key) << " code: " << (code.empty() ? "(empty)" : code) << "\n";
     }
 
     int entries = 0;
@@ -269,17 +310,19 @@ void ShowText(const std::string& path, const RadioConfig& cfg, const BandWindow&
     out << "\nAddress book entries in use: " << entries << "\n";
     for (int n = 1; n <= kAddrBookEntryCount; ++n) {
         if (!IsAddrBookEntryUsed(cfg, n)) continue;
-        const AddrBookEntry& e = cfg.addrBook[static_cast<std::size_t>(n - 1)];
-        out << "  " << Pad(std::to_string(n), 2) << Pad(DtmfText(e.digits, e.count), 11) << DisplayNameUtf8(e.name)
-            << "\n";
+        out << "  " << Pad(std::to_string(n), 2)
+            << Pad(AddrBookCode(cfg, n), 11)
+            << AddrBookCellText(cfg, n, AddrBookColumn::Name).literal << "\n";
     }
 
     out << "\nKeys:\n";
-    for (const auto& row : kKeys) out << "  " << row.label << ": " << KeyFunctionName(row.get(s)) << "\n";
+    for (const SettingField* f : ShownFields(OnKeysPage)) {
+        out << "  " << LabelOf(f->key) << ": " << KeyFunctionName(FieldValue(cfg, *f)) << "\n";
+    }
 
     out << "\nRadio:\n";
     const std::string serial = AsciiField(cfg.SerialNumberText);
-    const std::string firmware = AsciiField(s.firmwareVersion);
+    const std::string firmware = AsciiField(cfg.settings.firmwareVersion);
     out << "  Serial number: " << (serial.empty() ? "(none)" : serial) << "\n";
     out << "  Firmware version: " << (firmware.empty() ? "(none)" : firmware) << "\n";
     out << "  Radio password: " << (cfg.RadioPassword[0] != 0 ? "set" : "none") << "\n";
@@ -299,9 +342,14 @@ void JsonTone(JsonWriter& json, std::string_view name, std::uint8_t type, std::u
     json.endObject();
 }
 
+template <typename Predicate>
+void JsonSettings(JsonWriter& json, const RadioConfig& cfg, Predicate onPage)
+{
+    for (const SettingField* f : ShownFields(onPage)) json.member(f->key, FieldValue(cfg, *f));
+}
+
 std::string ShowJson(const std::string& path, const RadioConfig& cfg, const BandWindow& band)
 {
-    const SettingsBlock& s = cfg.settings;
     JsonWriter json;
     json.beginObject();
     json.member("schema", "rvnp4-show/1");
@@ -330,32 +378,31 @@ std::string ShowJson(const std::string& path, const RadioConfig& cfg, const Band
         json.member("busyLock", ch.busyLock());
         json.member("squelchMode", static_cast<unsigned>(ch.squelchMode()));
         json.member("dtmf", ch.hasDtmf());
-        json.member("name", DisplayNameUtf8(ch.name));
+        json.member("name", ChannelNameText(cfg, n));
         json.endObject();
     }
     json.endArray();
 
     json.key("settings");
     json.beginObject();
-    for (const auto& row : kFunctionSettings) json.member(row.key, row.get(s));
+    JsonSettings(json, cfg, OnFunctionPage);
     json.endObject();
 
     json.key("dtmf");
     json.beginObject();
-    for (const auto& row : kDtmfSettings) json.member(row.key, row.get(s));
+    JsonSettings(json, cfg, OnDtmfPage);
     json.key("codes");
     json.beginObject();
-    for (const auto& row : kDtmfCodes) json.member(row.key, DtmfText(row.get(s)));
+    for (const DtmfCodeField& f : DtmfCodeFields()) json.member(f.key, DtmfText(cfg, f));
     json.endObject();
     json.key("addressBook");
     json.beginArray();
     for (int n = 1; n <= kAddrBookEntryCount; ++n) {
         if (!IsAddrBookEntryUsed(cfg, n)) continue;
-        const AddrBookEntry& e = cfg.addrBook[static_cast<std::size_t>(n - 1)];
         json.beginObject();
         json.member("entry", n);
-        json.member("name", DisplayNameUtf8(e.name));
-        json.member("code", DtmfText(e.digits, e.count));
+        json.member("name", AddrBookCellText(cfg, n, AddrBookColumn::Name).literal);
+        json.member("code", AddrBookCode(cfg, n));
         json.endObject();
     }
     json.endArray();
@@ -363,11 +410,11 @@ std::string ShowJson(const std::string& path, const RadioConfig& cfg, const Band
 
     json.key("keys");
     json.beginObject();
-    for (const auto& row : kKeys) {
-        json.key(row.key);
+    for (const SettingField* f : ShownFields(OnKeysPage)) {
+        json.key(f->key);
         json.beginObject();
-        json.member("code", row.get(s));
-        json.member("function", KeyFunctionName(row.get(s)));
+        json.member("code", FieldValue(cfg, *f));
+        json.member("function", KeyFunctionName(FieldValue(cfg, *f)));
         json.endObject();
     }
     json.endObject();
@@ -375,7 +422,7 @@ std::string ShowJson(const std::string& path, const RadioConfig& cfg, const Band
     json.key("radio");
     json.beginObject();
     json.member("serialNumber", AsciiField(cfg.SerialNumberText));
-    json.member("firmwareVersion", AsciiField(s.firmwareVersion));
+    json.member("firmwareVersion", AsciiField(cfg.settings.firmwareVersion));
     json.member("passwordSet", cfg.RadioPassword[0] != 0);
     json.member("newPasswordSet", cfg.NewRadioPassword[0] != 0);
     json.endObject();

@@ -99,10 +99,19 @@ std::string DtmfCodeText(std::span<const std::uint8_t> digits, std::uint8_t coun
     return text;
 }
 
+DtmfCode DtmfFieldCode(const RadioConfig& cfg, const DtmfCodeField& field)
+{
+    DtmfCode code{};
+    const auto bytes = RecordBytes(cfg).subspan(field.offset, sizeof(DtmfCode));
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(code.digits.size()), code.digits.begin());
+    code.count = bytes[offsetof(DtmfCode, count)];
+    return code;
+}
+
 std::string DtmfFieldText(const RadioConfig& cfg, const DtmfCodeField& field)
 {
-    const auto bytes = RecordBytes(cfg).subspan(field.offset, sizeof(DtmfCode));
-    return DtmfCodeText(bytes.first(sizeof(DtmfCode::digits)), bytes[offsetof(DtmfCode, count)]);
+    const DtmfCode code = DtmfFieldCode(cfg, field);
+    return DtmfCodeText(code.digits, code.count);
 }
 
 EditResult CommitDtmfCode(RadioConfig& cfg, const DtmfCodeField& field, std::string_view text)

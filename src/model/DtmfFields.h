@@ -37,6 +37,8 @@ std::optional<char> DtmfEditKey(char c);
 // 0..15 shows as the character of its value plus 48, so that an unchanged text stores it back.
 std::string DtmfCodeText(std::span<const std::uint8_t> digits, std::uint8_t count);
 std::string DtmfFieldText(const RadioConfig& cfg, const DtmfCodeField& field);
+// The stored digit bytes and count of a code edit's field.
+DtmfCode DtmfFieldCode(const RadioConfig& cfg, const DtmfCodeField& field);
 
 // Stores a code text: the count is the text's length, the digit bytes are cleared and then set.
 // A text longer than 10 keeps its first 10 characters; a character that is no DTMF digit rejects

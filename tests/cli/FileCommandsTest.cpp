@@ -239,6 +239,38 @@ TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
     EXPECT_FALSE(fs::exists(dir / "out.Tvd"));
 }
 
+TEST(FileCommands, ShowWordsEveryStoredValueIncludingOnesNoListHolds)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "a.Tvd"}).status, 0);
+    std::string bytes = ReadText(dir / "a.Tvd");
+    const struct {
+        std::size_t offset;
+        unsigned char value;
+    } patches[] = {
+        {8718, 3},           // voice prompt: no such item
+        {8746, 181},         // TOT between two steps
+        {8790, 7},           // group code that is no DTMF digit
+        {8779, 2},           // DTMF encode mode "End"
+        {8828, 2},           // remote status
+        {8873, 0},           // side key short press: a long-press function
+        {8875, 26},          // function key short press: a short-press function
+        {8876, 99},          // no function at all
+        {8840, 16}, {8850, 1},  // ANI: one byte that is no digit code
+    };
+    for (const auto& p : patches) bytes[p.offset] = static_cast<char>(p.value);
+    WriteText(dir / "a.Tvd", bytes);
+
+    const ProgramRun shown = RunCli(dir, {"show", dir / "a.Tvd"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    for (const char* line : {"Voice prompt: unknown (3)\n", "TOT: 181 s\n", "Group code: unknown (7)\n",
+                             "PTT ID send mode: End\n", "Status: Remote Stun\n",
+                             "Side key (key 1), short press: Unassigned\n", "Func key (key 2), short press: Flashlight\n",
+                             "Key 2, long press: code 99\n", "ANI code: ?\n", "Squelch mode: DTMF and CTC/DCS\n"}) {
+        EXPECT_NE(shown.out.find(line), std::string::npos) << line << shown.out;
+    }
+}
+
 TEST(FileCommands, ImportRefusesABaseFileWhoseBandNoRadioCovers)
 {
     TempDir dir;
