@@ -150,7 +150,9 @@ EditResult CommitAddrBookName(RadioConfig& cfg, int entry, std::string_view utf8
     }
     const GbkName gbk = NameToGbk(utf8, kNameBytes);
     // A name of nothing the radio can store would make an entry that shows no name.
-    if (gbk.gbk.empty()) return result(EditOutcome::Rejected, AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal);
+    if (gbk.gbk.empty()) {
+        return result(EditOutcome::Rejected, AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal);
+    }
 
     AddrBookEntry& e = entryOf(cfg, entry);
     const AddrBookEntry before = e;

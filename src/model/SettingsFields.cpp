@@ -50,11 +50,6 @@ constexpr std::uint16_t kApoValues[] = {0, 10, 30, 60, 120};
 constexpr std::string_view kGroupCodeTexts[] = {"A", "B", "C", "D", "*", "#"};
 constexpr std::uint16_t kGroupCodeValues[] = {0, 10, 11, 12, 13, 14, 15};
 
-constexpr NumberItems Numbers(int first, int step, int count, std::string_view prefix = {})
-{
-    return NumberItems{first, step, count, prefix};
-}
-
 struct Header {
     std::string_view name;
     std::string_view key;
@@ -63,29 +58,30 @@ struct Header {
     int labelRow;
 };
 
-constexpr SettingField Linear(Header h, Location at, std::span<const int> rows, NumberItems numbers, int step,
-                              int base)
+// A list of rows followed by `count` numbers, each showing the value it stands for.
+constexpr SettingField Linear(Header h, Location at, std::span<const int> rows, int count, int step, int base,
+                              std::string_view prefix = {})
 {
-    return {h.name, h.key, h.page, ControlKind::List, h.shown, h.labelRow, at.offset, at.width, rows, numbers, {},
-            ValueRule::Linear, step, base, {}, false, CheckedWhen::One, {}};
+    return {h.name, h.key, h.page, ControlKind::List, h.shown, h.labelRow, at.offset, at.width, rows, count, prefix,
+            {}, ValueRule::Linear, step, base, {}, false, CheckedWhen::One, {}};
 }
 
-// A list that stores its index: rows only.
+// A list of rows that stores its index (plus `base`).
 constexpr SettingField Indexed(Header h, Location at, std::span<const int> rows, int base = 0)
 {
-    return Linear(h, at, rows, {}, 1, base);
+    return Linear(h, at, rows, 0, 1, base);
 }
 
 constexpr SettingField Table(Header h, Location at, std::span<const int> rows, std::span<const std::string_view> texts,
                              std::span<const std::uint16_t> values, bool otherSelectsFirst = false)
 {
-    return {h.name, h.key, h.page, ControlKind::List, h.shown, h.labelRow, at.offset, at.width, rows, {}, texts,
+    return {h.name, h.key, h.page, ControlKind::List, h.shown, h.labelRow, at.offset, at.width, rows, 0, {}, texts,
             ValueRule::Table, 1, 0, values, otherSelectsFirst, CheckedWhen::One, {}};
 }
 
 constexpr SettingField Check(Header h, Location at, CheckedWhen when)
 {
-    return {h.name, h.key, h.page, ControlKind::CheckBox, h.shown, h.labelRow, at.offset, at.width, {}, {}, {},
+    return {h.name, h.key, h.page, ControlKind::CheckBox, h.shown, h.labelRow, at.offset, at.width, {}, 0, {}, {},
             ValueRule::Linear, 1, 0, {}, false, when, {}};
 }
 
@@ -97,7 +93,7 @@ constexpr SettingField EnabledBy(SettingField field, std::string_view checkBox)
 
 constexpr SettingField Inert(Header h)
 {
-    return {h.name, h.key, h.page, ControlKind::Inert, h.shown, h.labelRow, 0, 0, {}, {}, {},
+    return {h.name, h.key, h.page, ControlKind::Inert, h.shown, h.labelRow, 0, 0, {}, 0, {}, {},
             ValueRule::Linear, 1, 0, {}, false, CheckedWhen::One, {}};
 }
 
@@ -106,11 +102,11 @@ constexpr auto NonZero = CheckedWhen::NonZero;
 
 constexpr std::array kFields{
     // Function settings: the shown controls, top to bottom, then the hidden ones.
-    Linear({"cbSQL", "squelchLevel", P::Options, true, 44}, RVNP4_AT(squelchLevel), {}, Numbers(0, 1, 10), 1, 0),
-    Linear({"cbTOT", "totSeconds", P::Options, true, 48}, RVNP4_AT(totSeconds), kOffRow, Numbers(15, 15, 40), 15, 0),
-    Linear({"cbTOA", "toaSeconds", P::Options, true, 49}, RVNP4_AT(toa), kOffRow, Numbers(1, 1, 10), 1, 0),
-    EnabledBy(Linear({"cbSaving_Rate", "batterySaveRatio", P::Options, true, 250}, RVNP4_AT(batterySaveRatio), {},
-                     Numbers(1, 1, 10, "1:"), 1, 1),
+    Linear({"cbSQL", "squelchLevel", P::Options, true, 44}, RVNP4_AT(squelchLevel), {}, 10, 1, 0),
+    Linear({"cbTOT", "totSeconds", P::Options, true, 48}, RVNP4_AT(totSeconds), kOffRow, 40, 15, 0),
+    Linear({"cbTOA", "toaSeconds", P::Options, true, 49}, RVNP4_AT(toa), kOffRow, 10, 1, 0),
+    EnabledBy(Linear({"cbSaving_Rate", "batterySaveRatio", P::Options, true, 250}, RVNP4_AT(batterySaveRatio), {}, 10,
+                     1, 1, "1:"),
               "cSaving"),
     Table({"cbAlarmCode", "alarmCode", P::Options, true, 269}, RVNP4_AT(alarmCode), {}, kAlarmCodeTexts,
           kAlarmCodeValues),
@@ -118,23 +114,21 @@ constexpr std::array kFields{
     Check({"cSaving", "batterySaver", P::Options, true, 70}, RVNP4_AT(batterySaver), One),
     Check({"cAlarm", "distanceAlarm", P::Options, true, 270}, RVNP4_AT(distanceAlarm), NonZero),
     Indexed({"cbSquelchMode", "squelchMode", P::Options, false, 45}, RVNP4_AT(squelchMode), kSquelchModeRows),
-    Linear({"cbVOX", "voxGain", P::Options, false, 46}, RVNP4_AT(voxGain), kOffRow, Numbers(1, 1, 9), 1, 0),
+    Linear({"cbVOX", "voxGain", P::Options, false, 46}, RVNP4_AT(voxGain), kOffRow, 9, 1, 0),
     Table({"cbVOX_DELAY", "voxDelayMs", P::Options, false, 47}, RVNP4_AT(voxDelayMs), {}, kVoxDelayTexts,
           kVoxDelayValues),
     Indexed({"cbSCAN", "scanResume", P::Options, false, 54}, RVNP4_AT(scanMode), kScanResumeRows),
-    Linear({"cbPriScan", "priorityChannel", P::Options, false, 55}, RVNP4_AT(priorityChannel), kOffRow, Numbers(1, 1, 99),
-           1, 0),
+    Linear({"cbPriScan", "priorityChannel", P::Options, false, 55}, RVNP4_AT(priorityChannel), kOffRow, 99, 1, 0),
     Table({"cbAPO", "autoPowerOffMin", P::Options, false, 63}, RVNP4_AT(autoPowerOffMin), kApoRows, {}, kApoValues),
     Indexed({"cbSubaudioTail", "tailSuppression", P::Options, false, 207}, RVNP4_AT(subaudioTail), kTailRows, 1),
     Indexed({"cbVoice", "voicePrompt", P::Options, false, 213}, RVNP4_AT(voicePrompt), kVoiceRows),
     Indexed({"cbAlarmMode", "alarmMode", P::Options, false, 217}, RVNP4_AT(alarmMode), kAlarmModeRows, 1),
     Indexed({"cbAutoConnect_Pos", "autoConnectRole", P::Options, false, 222}, RVNP4_AT(autoConnectRole), kRoleRows),
-    Linear({"cbMasterTxPeriod", "masterTxPeriodSeconds", P::Options, false, 228}, RVNP4_AT(masterTxPeriodS), {},
-           Numbers(5, 1, 56), 1, 5),
-    Linear({"cbSlaveTimeout", "slaveTimeoutSeconds", P::Options, false, 229}, RVNP4_AT(slaveTimeoutS), {},
-           Numbers(5, 1, 56), 1, 5),
+    Linear({"cbMasterTxPeriod", "masterTxPeriodSeconds", P::Options, false, 228}, RVNP4_AT(masterTxPeriodS), {}, 56, 1,
+           5),
+    Linear({"cbSlaveTimeout", "slaveTimeoutSeconds", P::Options, false, 229}, RVNP4_AT(slaveTimeoutS), {}, 56, 1, 5),
     Linear({"cbSlaveAlarmPeriod", "slaveAlarmPeriodSeconds", P::Options, false, 230}, RVNP4_AT(slaveAlarmPeriodS), {},
-           Numbers(2, 1, 29), 1, 2),
+           29, 1, 2),
     Indexed({"cb1750Hz", "burst1750Seconds", P::Options, false, 53}, RVNP4_AT(burst1750Seconds), kBurstRows, 1),
     Check({"c1750Hz_Ctrl", "burst1750On", P::Options, false, 53}, RVNP4_AT(burst1750On), NonZero),
     Check({"cVoxCtrl", "voxOn", P::Options, false, 193}, RVNP4_AT(voxOn), NonZero),
@@ -147,20 +141,16 @@ constexpr std::array kFields{
 
     // DTMF signalling.
     Indexed({"cbD_EncodeMode", "encodeMode", P::Dtmf, false, 133}, RVNP4_AT(dtmfEncodeMode), kEncodeModeRows, 1),
-    Linear({"cbD_DigitSpeed", "digitMs", P::Dtmf, false, 135}, RVNP4_AT(dtmfDigitMs), {}, Numbers(50, 10, 16), 10, 50),
-    Linear({"cbD_PauseDuration", "pauseMs", P::Dtmf, false, 136}, RVNP4_AT(dtmfPauseMs), {}, Numbers(50, 10, 16), 10, 50),
-    Linear({"cbD_FirstDelay", "firstDelayMs", P::Dtmf, false, 137}, RVNP4_AT(dtmfFirstDelayMs), {}, Numbers(0, 50, 11), 50,
-           0),
-    Linear({"cbD_Pretime", "preCarrierMs", P::Dtmf, false, 138}, RVNP4_AT(dtmfPreCarrierMs), {}, Numbers(100, 100, 10), 100,
-           100),
-    Linear({"cbD_Mi_Jing_Delay", "starHashDelayMs", P::Dtmf, false, 140}, RVNP4_AT(dtmfStarHashDelayMs), {},
-           Numbers(0, 50, 9), 50, 0),
+    Linear({"cbD_DigitSpeed", "digitMs", P::Dtmf, false, 135}, RVNP4_AT(dtmfDigitMs), {}, 16, 10, 50),
+    Linear({"cbD_PauseDuration", "pauseMs", P::Dtmf, false, 136}, RVNP4_AT(dtmfPauseMs), {}, 16, 10, 50),
+    Linear({"cbD_FirstDelay", "firstDelayMs", P::Dtmf, false, 137}, RVNP4_AT(dtmfFirstDelayMs), {}, 11, 50, 0),
+    Linear({"cbD_Pretime", "preCarrierMs", P::Dtmf, false, 138}, RVNP4_AT(dtmfPreCarrierMs), {}, 10, 100, 100),
+    Linear({"cbD_Mi_Jing_Delay", "starHashDelayMs", P::Dtmf, false, 140}, RVNP4_AT(dtmfStarHashDelayMs), {}, 9, 50, 0),
     Table({"cbGroupCode", "groupCode", P::Dtmf, false, 240}, RVNP4_AT(dtmfGroupCode), kOffRow, kGroupCodeTexts,
           kGroupCodeValues, true),
-    Linear({"cbAutoReset", "autoResetSeconds", P::Dtmf, false, 241}, RVNP4_AT(dtmfAutoReset), kOffRow, Numbers(1, 1, 255), 1,
-           0),
-    Linear({"cbD_ID", "id", P::Dtmf, false, 139}, RVNP4_AT(dtmfId), {}, Numbers(1, 1, 999), 1, 1),
-    Linear({"cbD_Group", "group", P::Dtmf, false, 141}, RVNP4_AT(dtmfGroup), {}, Numbers(1, 1, 99), 1, 1),
+    Linear({"cbAutoReset", "autoResetSeconds", P::Dtmf, false, 241}, RVNP4_AT(dtmfAutoReset), kOffRow, 255, 1, 0),
+    Linear({"cbD_ID", "id", P::Dtmf, false, 139}, RVNP4_AT(dtmfId), {}, 999, 1, 1),
+    Linear({"cbD_Group", "group", P::Dtmf, false, 141}, RVNP4_AT(dtmfGroup), {}, 99, 1, 1),
     Indexed({"cbDizzyState", "remoteStatus", P::Dtmf, false, 160}, RVNP4_AT(killStunState), kRemoteStatusRows),
     Check({"cD_SideTone", "sideTone", P::Dtmf, false, 134}, RVNP4_AT(dtmfSideTone), One),
     Check({"cSendANI", "sendAni", P::Dtmf, false, 242}, RVNP4_AT(dtmfSendAni), NonZero),
@@ -243,20 +233,21 @@ std::uint16_t FieldValue(const RadioConfig& cfg, const SettingField& field)
 
 std::size_t FieldItemCount(const SettingField& field)
 {
-    return field.itemRows.size() + static_cast<std::size_t>(field.numbers.count) + field.itemTexts.size();
+    return field.itemRows.size() + static_cast<std::size_t>(field.numberCount) + field.itemTexts.size();
 }
 
 DisplayText FieldItemText(const SettingField& field, std::size_t index)
 {
-    if (index < field.itemRows.size()) return DisplayText::Row(field.itemRows[index]);
-    index -= field.itemRows.size();
-    const auto numbers = static_cast<std::size_t>(field.numbers.count);
-    if (index < numbers) {
-        const int number = field.numbers.first + static_cast<int>(index) * field.numbers.step;
-        return DisplayText::Literal(std::string(field.numbers.prefix) + std::to_string(number));
+    const std::size_t rows = field.itemRows.size();
+    const auto numbers = static_cast<std::size_t>(field.numberCount);
+    if (index < rows) return DisplayText::Row(field.itemRows[index]);
+    if (index < rows + numbers) {
+        const auto value = static_cast<int>(index) * field.step + field.base;
+        return DisplayText::Literal(std::string(field.numberPrefix) + std::to_string(value));
     }
-    index -= numbers;
-    if (index < field.itemTexts.size()) return DisplayText::Literal(std::string(field.itemTexts[index]));
+    if (index < FieldItemCount(field)) {
+        return DisplayText::Literal(std::string(field.itemTexts[index - rows - numbers]));
+    }
     return {};
 }
 

@@ -46,14 +46,6 @@ enum class CheckedWhen : std::uint8_t {
     NonZero,  // checked when it is not 0
 };
 
-// Generated number items: prefix + (first + i * step) for i in 0..count-1 ("15", "30", ...; "1:1").
-struct NumberItems {
-    int first = 0;
-    int step = 1;
-    int count = 0;
-    std::string_view prefix;
-};
-
 struct SettingField {
     std::string_view name;  // control name, e.g. "cbTOT"
     std::string_view key;   // the setting's stable identifier, e.g. "totSeconds"; empty for an inert control
@@ -64,9 +56,11 @@ struct SettingField {
     std::uint16_t offset;   // in RadioConfig
     std::uint8_t width;     // 1, or 2 little-endian; 0 for an inert control
 
-    // Items, in this order: language rows, generated numbers, fixed texts.
+    // Items, in this order: language rows; numbers, each showing the value its index stands for
+    // after a prefix ("15", "30", ...; "1:1", "1:2", ...); fixed texts.
     std::span<const int> itemRows;
-    NumberItems numbers;
+    int numberCount;
+    std::string_view numberPrefix;
     std::span<const std::string_view> itemTexts;
 
     ValueRule rule;
