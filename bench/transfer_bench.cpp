@@ -34,7 +34,7 @@ const std::string kDevice = "virtual:1";
 class BenchHost final : public TransferHost {
 public:
     void onProgress(int) override {}
-    void onEnded(TransferOutcome outcome) override { ended = outcome; }
+    void onEnded(const TransferEnd& end) override { ended = end.outcome; }
     void onFinished() override {}
     std::optional<TransferOutcome> ended;
 };

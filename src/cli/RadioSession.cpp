@@ -65,13 +65,16 @@ public:
         if (percent == 0 && m_shown > 0) return;
         draw(percent);
     }
-    void onEnded(TransferOutcome outcome) override
+    void onEnded(const rvnp4::TransferEnd& end) override
     {
+        const TransferOutcome outcome = end.outcome;
+        m_end = end;
         if (outcome == TransferOutcome::Success) draw(kProgressFull);
         if (m_drawn) std::cerr << '\n' << std::flush;
         m_trace.line("end: " + std::string(outcome == TransferOutcome::Closed ? "interrupted" : OutcomeText(outcome)));
     }
     void onFinished() override {}
+    const rvnp4::TransferEnd& end() const { return m_end; }
 
 private:
     void draw(int percent)
@@ -92,6 +95,7 @@ private:
     bool m_showBar;
     LinkTrace& m_trace;
     bool m_drawn = false;
+    rvnp4::TransferEnd m_end;
     int m_shown = -1;
 };
 
@@ -151,8 +155,8 @@ PortOpenError OpenOnce(const std::string& device, std::string& detail)
     return error;
 }
 
-// Why a transfer ended with "Communication False", in words.
-std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& port, const AppState& state)
+// Why a transfer ended with "Communication False", in words, from the cause the engine gives.
+std::string ExplainCommunicationFalse(const rvnp4::TransferEnd& end, const PortChoice& port, const AppState& state)
 {
     if (port.AutoSeachPort && state.ports.AvailablePorts.empty()) {
         // A device that is there but refused (no rights, held by another program) is the usual
@@ -169,8 +173,10 @@ std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& 
         return "Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or give "
                "its device with --port.";
     }
-    if (trace.sawTimeOut()) {
-        if (trace.stateAtTimeOut() == LinkState::Handshake) {
+    const std::string stage(LinkStateName(end.stage));
+    switch (end.cause) {
+    case FailureCause::NoAnswer:
+        if (end.stage == LinkState::Handshake) {
             if (port.AutoSeachPort) {
                 return "Automatic search: no radio answered on ports " + PortList(state.ports.AvailablePorts) +
                        ". Check the cable and that the radio is switched on.";
@@ -178,10 +184,27 @@ std::string ExplainCommunicationFalse(const LinkTrace& trace, const PortChoice& 
             return "No answer from the radio on " + port.label +
                    ". Check that the cable is plugged into the radio and that the radio is switched on.";
         }
-        return "The radio stopped answering during the transfer (" + std::string(LinkStateName(trace.stateAtTimeOut())) +
+        return "The radio stopped answering during the transfer (" + stage +
                " stage). Check the cable and that the radio is switched on, then try again.";
+    case FailureCause::WrongAnswer:
+        if (end.stage == LinkState::Handshake) {
+            return (port.AutoSeachPort ? "Automatic search: no device on ports " + PortList(state.ports.AvailablePorts)
+                                       : "The device on " + port.label) +
+                   " answered, but not as an RVN-P4 radio does. Check that the cable is plugged into the radio, then try "
+                   "again.";
+        }
+        return "The radio's answer came garbled (" + stage + " stage). Check the cable, then try again.";
+    case FailureCause::CableUnplugged:
+        return "The connection to the radio was lost (" + stage +
+               " stage): the cable or its adapter may have been unplugged. Plug it in and try again.";
+    case FailureCause::PortMissing:
+    case FailureCause::PortPermission:
+    case FailureCause::PortBusy:
+    case FailureCause::PortUnusable:
+        return "The port could not be opened for the transfer: " + port.label +
+               " is missing, held by another program, or not accessible.";
+    case FailureCause::None: break;
     }
-    if (!trace.lastNote().empty()) return "The transfer failed: " + trace.lastNote() + ".";
     return "The transfer failed.";
 }
 
@@ -317,16 +340,10 @@ void LinkTrace::bytesReceived(std::span<const std::uint8_t> bytes) { bytesLine("
 
 void LinkTrace::timedOut()
 {
-    m_timedOut = true;
-    m_stateAtTimeOut = m_state;
     line("TIME-OUT in state " + std::string(LinkStateName(m_state)));
 }
 
-void LinkTrace::note(std::string_view what)
-{
-    m_lastNote = std::string(what);
-    line("note: " + m_lastNote);
-}
+void LinkTrace::note(std::string_view what) { line("note: " + std::string(what)); }
 
 // ---- Transfer ----------------------------------------------------------------------------------
 
@@ -398,7 +415,7 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
         Note("This radio has the old memory layout: it only takes configuration reads and writes.");
         return TransferEnd(ExitCode::DeviceOldVersion);
     case TransferOutcome::CommunicationFalse:
-        Note(ExplainCommunicationFalse(trace, port, state));
+        Note(ExplainCommunicationFalse(host.end(), port, state));
         return TransferEnd(ExitCode::CommunicationFalse);
     case TransferOutcome::Closed:
         break;

@@ -71,19 +71,12 @@ public:
     void note(std::string_view what) override;
     void line(std::string_view text);  // any other event worth a line (the start, the end)
 
-    bool sawTimeOut() const { return m_timedOut; }
-    LinkState stateAtTimeOut() const { return m_stateAtTimeOut; }
-    const std::string& lastNote() const { return m_lastNote; }
-
 private:
     void bytesLine(std::string_view direction, std::span<const std::uint8_t> bytes);
 
     std::ostream* m_out;
     std::chrono::steady_clock::time_point m_start;
     LinkState m_state = LinkState::Handshake;
-    LinkState m_stateAtTimeOut = LinkState::Handshake;
-    bool m_timedOut = false;
-    std::string m_lastNote;
 };
 
 std::string_view LinkStateName(LinkState state);

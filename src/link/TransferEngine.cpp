@@ -63,6 +63,19 @@ void StopAllTimers(TimerService& timers)
     for (LinkTimer t : {LinkTimer::Transmit, LinkTimer::Receive, LinkTimer::TimeOut}) timers.stop(t);
 }
 
+FailureCause CauseOfOpenError(PortOpenError error)
+{
+    switch (error) {
+    case PortOpenError::None:
+    case PortOpenError::NotFound: return FailureCause::PortMissing;
+    case PortOpenError::PermissionDenied: return FailureCause::PortPermission;
+    case PortOpenError::Busy: return FailureCause::PortBusy;
+    case PortOpenError::NotASerialPort:
+    case PortOpenError::Other: return FailureCause::PortUnusable;
+    }
+    return FailureCause::PortUnusable;
+}
+
 std::string Hex(std::uint8_t b)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -112,6 +125,9 @@ void TransferEngine::start()
     if (m_running || m_ending) return;
     m_running = true;
     m_pause = Pause::None;
+    m_failureCause = FailureCause::None;
+    m_openFailure = FailureCause::PortMissing;
+    m_searchFailure = FailureCause::None;
     m_searchPausePending = false;
     m_outcome.reset();
     m_plan.reset();
@@ -130,7 +146,7 @@ void TransferEngine::start()
         m_searchPos = 0;
         if (m_state.ports.AvailablePorts.empty()) {
             note("no serial port available");
-            fail();
+            fail(FailureCause::PortMissing);
             return;
         }
         if (!ComInit_AutoSeach()) return;
@@ -291,7 +307,7 @@ void TransferEngine::runDataStage()
         m_plan = PlanFor(m_kind, m_read, m_oldDevice, m_state);
         if (!m_plan) {
             note("this transfer kind has no data stage");
-            fail();
+            fail(FailureCause::None);
             return;
         }
         m_context.unit125Hz = m_unit125Hz;
@@ -360,7 +376,7 @@ bool TransferEngine::sendRequest(std::span<const std::uint8_t> bytes, std::size_
     if (!m_port.write(bytes)) {
         // A port that cannot take a request any more (the adapter was pulled) will not recover.
         note("write failed: " + m_port.lastError());
-        fail();
+        fail(FailureCause::CableUnplugged);
         return false;
     }
     return true;
@@ -492,10 +508,11 @@ void TransferEngine::handshakeAccepted()
 void TransferEngine::handshakeRefused()
 {
     if (!m_state.ports.AutoSeachPort) {
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     // Whatever answers there is not this radio: the next listed port is tried at once.
+    m_searchFailure = FailureCause::WrongAnswer;
     searchNextPort();
 }
 
@@ -534,7 +551,7 @@ void TransferEngine::evaluateIdentify()
     m_rxCount = 0;
     if (!match) {
         note("wrong identification");
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     setLinkState(LinkState::Confirm);
@@ -551,7 +568,7 @@ void TransferEngine::evaluateConfirm()
     m_rxCount = 0;
     if (received != e + 1 || answer != kAck) {
         note("confirm answered with " + Hex(answer) + (received != e + 1 ? " among other bytes" : ""));
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     // The old layout has no password stage.
@@ -586,7 +603,7 @@ void TransferEngine::evaluatePasswordArea()
     m_rxCount = 0;
     if (answer[0] != kWriteCommand) {
         note("read answer starts with " + Hex(answer[0]));
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     storeBlock(m_readImageOffset, answer);
@@ -642,13 +659,13 @@ void TransferEngine::evaluateBlock()
     if (m_blockRead) {
         if (answer.size() < kReadAnswerLength || answer[0] != kWriteCommand) {
             note("read answer starts with " + Hex(answer.empty() ? 0 : answer[0]));
-            fail();
+            fail(FailureCause::WrongAnswer);
             return;
         }
         storeBlock(m_readImageOffset, answer);
     } else if (answer.empty() || answer[0] != kAck) {
         note("write answered with " + Hex(answer.empty() ? 0 : answer[0]));
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     m_blockPos += kBlockLength;
@@ -666,7 +683,7 @@ void TransferEngine::evaluateBlockAck()
     m_rxCount = 0;
     if (echo != kAck) {
         note("acknowledge came back as " + Hex(echo));
-        fail();
+        fail(FailureCause::WrongAnswer);
         return;
     }
     setLinkState(LinkState::Data);
@@ -677,7 +694,7 @@ void TransferEngine::evaluateBlockAck()
 void TransferEngine::Timer_TimeOutTimer()
 {
     if (m_observer) m_observer->timedOut();
-    fail();
+    fail(FailureCause::NoAnswer);
 }
 
 // ---- Ports -------------------------------------------------------------------------------------
@@ -686,11 +703,13 @@ bool TransferEngine::openPort(unsigned port)
 {
     if (port < 1 || port > kMaxPortNumber) {
         note("port number out of range");
+        m_openFailure = FailureCause::PortMissing;
         return false;
     }
     const std::string device = m_ports.devicePath(port);
-    if (m_port.open(device) != PortOpenError::None) {
+    if (const PortOpenError error = m_port.open(device); error != PortOpenError::None) {
         note("cannot open " + device + ": " + m_port.lastError());
+        m_openFailure = CauseOfOpenError(error);
         return false;
     }
     m_currentPort = port;
@@ -702,7 +721,7 @@ bool TransferEngine::openPort(unsigned port)
 bool TransferEngine::ComInit(unsigned port)
 {
     if (openPort(port)) return true;
-    fail();
+    fail(m_openFailure);
     return false;
 }
 
@@ -716,12 +735,16 @@ bool TransferEngine::ComInit_AutoSeach()
     const auto& ports = m_state.ports.AvailablePorts;
     for (; m_searchPos < ports.size(); ++m_searchPos) {
         if (openPort(ports[m_searchPos])) {
+            m_searchFailure = FailureCause::NoAnswer;
             m_searchPausePending = true;  // the caller pauses before the first request
             return true;
         }
     }
     note("no further port to search");
-    fail();
+    // Every port was tried: the end names why the last one was given up (no answer, a wrong
+    // answer, or why it would not open).
+    if (m_searchFailure == FailureCause::None) m_searchFailure = m_openFailure;
+    fail(m_searchFailure);
     return false;
 }
 
@@ -743,8 +766,9 @@ void TransferEngine::Agr_PasswordError()
     endTransfer(TransferOutcome::PasswordError);
 }
 
-void TransferEngine::fail()
+void TransferEngine::fail(FailureCause cause)
 {
+    m_failureCause = cause;
     endTransfer(TransferOutcome::CommunicationFalse);
 }
 
@@ -762,7 +786,8 @@ void TransferEngine::endTransfer(TransferOutcome outcome)
     PlanAction finishing = outcome == TransferOutcome::Success ? std::move(m_finishing) : PlanAction{};
     m_finishing = nullptr;
 
-    m_host.onEnded(outcome);
+    const FailureCause cause = outcome == TransferOutcome::CommunicationFalse ? m_failureCause : FailureCause::None;
+    m_host.onEnded(TransferEnd{outcome, cause, m_linkState});
     if (outcome == TransferOutcome::Success) {
         // Only a complete success changes the application's records.
         if (finishing) finishing(m_context);

@@ -154,7 +154,7 @@ private:
 
     void WriteEnding();
     void Agr_PasswordError();
-    void fail();
+    void fail(FailureCause cause);
     void endTransfer(TransferOutcome outcome);
     void Agr_Close();
 
@@ -181,6 +181,9 @@ private:
     Pause m_pause = Pause::None;
     bool m_searchPausePending = false;  // a port was just opened by automatic search
     std::optional<TransferOutcome> m_outcome;
+    FailureCause m_failureCause = FailureCause::None;
+    FailureCause m_openFailure = FailureCause::PortMissing;  // why the last port would not open
+    FailureCause m_searchFailure = FailureCause::None;       // why automatic search left its last port
 
     LinkState m_linkState = LinkState::Handshake;
     std::size_t m_planStep = 0;

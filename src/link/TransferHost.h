@@ -22,6 +22,14 @@ enum class LinkState : std::uint8_t {
     BlockAck = 5,      // old layout: the acknowledge after each block read
 };
 
+// How a transfer ended: the outcome, for "Communication False" its cause, and the link state the
+// transfer had reached (Handshake: the radio never answered as a radio does).
+struct TransferEnd {
+    TransferOutcome outcome = TransferOutcome::Closed;
+    FailureCause cause = FailureCause::None;
+    LinkState stage = LinkState::Handshake;
+};
+
 // The host may call the engine back from inside any notification (a dialog that processes
 // events while it shows the bar or the end message): close() ends a running transfer silently and
 // does nothing once it has ended; start() is ignored until the end has been fully reported.
@@ -34,7 +42,7 @@ public:
     // Exactly once per started transfer, after the port has been closed and every timer stopped.
     // A success is announced before its finishing work runs (the dialog shows "SUCCESS" first);
     // Closed means the user closed the dialog and wants no message.
-    virtual void onEnded(TransferOutcome outcome) = 0;
+    virtual void onEnded(const TransferEnd& end) = 0;
     // After a success only: the plan's finishing work has updated AppState (the configuration,
     // the adjustment data, the dealer data, the serial number), so windows can refresh.
     virtual void onFinished() = 0;

@@ -26,6 +26,18 @@ enum class TransferOutcome {
     Closed,              // the user closed the dialog: no message
 };
 
+// Why a transfer ended in "Communication False", so that a host can explain the failure.
+enum class FailureCause : std::uint8_t {
+    None,            // not a communication failure
+    PortMissing,     // the port does not exist, or automatic search found no port at all
+    PortPermission,  // no access rights to the port
+    PortBusy,        // another program holds the port
+    PortUnusable,    // the device is no serial port or refused the line settings
+    NoAnswer,        // no acceptable answer within the time-out
+    WrongAnswer,     // an answer that this radio never gives (a wrong handshake, header or byte)
+    CableUnplugged,  // the port failed in the middle of the transfer
+};
+
 // The English end message; the desktop application translates it.
 constexpr std::string_view OutcomeText(TransferOutcome o)
 {

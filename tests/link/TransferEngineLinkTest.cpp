@@ -261,6 +261,68 @@ TEST(TransferEngineLink, pulledCableEndsAtTheNextRequest)
     EXPECT_EQ(rig.engine.lastOutcome(), TransferOutcome::CommunicationFalse);
     rig.expectQuiet();
     EXPECT_LE(rig.host.endedAt - pulledAt, kTransmitInterval);
+    ASSERT_EQ(rig.host.endDetails.size(), 1U);
+    EXPECT_EQ(rig.host.endDetails[0].cause, FailureCause::CableUnplugged);
+    EXPECT_EQ(rig.host.endDetails[0].stage, LinkState::Data);
+}
+
+// The end names why the link failed and how far it got, so a host can explain it without a trace.
+TEST(TransferEngineLink, communicationFalseCarriesItsCauseAndStage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EngineRig&, VirtualRadio&)> arrange;
+        FailureCause cause;
+        LinkState stage;
+    };
+    const Case cases[] = {
+        {"nothing at the port", [](EngineRig& rig, VirtualRadio&) { rig.state.ports.selectedPort = 4; },
+         FailureCause::PortMissing, LinkState::Handshake},
+        {"port held by another program",
+         [](EngineRig& rig, VirtualRadio&) { rig.port.setOpenFailure(rig.device(1), PortOpenError::Busy); },
+         FailureCause::PortBusy, LinkState::Handshake},
+        {"no rights to the port",
+         [](EngineRig& rig, VirtualRadio&) { rig.port.setOpenFailure(rig.device(1), PortOpenError::PermissionDenied); },
+         FailureCause::PortPermission, LinkState::Handshake},
+        {"automatic search without ports",
+         [](EngineRig& rig, VirtualRadio&) {
+             rig.port.setUnplugged(rig.device(1), true);
+             rig.state.ports.AutoSeachPort = true;
+         },
+         FailureCause::PortMissing, LinkState::Handshake},
+        {"a radio that never answers",
+         [](EngineRig&, VirtualRadio& radio) { radio.faults().silentAfterRequests = 0; }, FailureCause::NoAnswer,
+         LinkState::Handshake},
+        {"a radio that stops in the data stage",
+         [](EngineRig&, VirtualRadio& radio) { radio.faults().silentAfterRequests = 10; }, FailureCause::NoAnswer,
+         LinkState::Data},
+        {"a device that answers the handshake wrongly",
+         [](EngineRig&, VirtualRadio& radio) { radio.faults().handshakeAnswer = 0x15; }, FailureCause::WrongAnswer,
+         LinkState::Handshake},
+        {"a wrong read header",
+         [](EngineRig&, VirtualRadio& radio) {
+             radio.faults().readAnswerHeader = 0x41;
+             radio.faults().firstFaultyRequest = 3;
+         },
+         FailureCause::WrongAnswer, LinkState::Data},
+        {"automatic search, wrong answer on the last port",
+         [](EngineRig& rig, VirtualRadio& radio) {
+             radio.faults().handshakeAnswer = 0x15;
+             rig.state.ports.AutoSeachPort = true;
+         },
+         FailureCause::WrongAnswer, LinkState::Handshake},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRadio radio(RadioVariant::S);
+        EngineRig rig;
+        rig.attach(1, &radio);
+        c.arrange(rig, radio);
+        EXPECT_EQ(rig.run(TransferKind::Config, true), TransferOutcome::CommunicationFalse);
+        ASSERT_EQ(rig.host.endDetails.size(), 1U);
+        EXPECT_EQ(rig.host.endDetails[0].cause, c.cause);
+        EXPECT_EQ(rig.host.endDetails[0].stage, c.stage);
+    }
 }
 
 // What --trace shows: the link states in order, the time-out.

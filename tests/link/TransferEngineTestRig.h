@@ -30,9 +30,10 @@ public:
         progress.push_back(percent);
         if (progressHook) progressHook(percent);
     }
-    void onEnded(TransferOutcome outcome) override
+    void onEnded(const TransferEnd& end) override
     {
-        ends.push_back(outcome);
+        ends.push_back(end.outcome);
+        endDetails.push_back(end);
         endedAt = m_clock.now();
         finishedAtEnd = finished;
         if (endedHook) endedHook();
@@ -47,12 +48,14 @@ public:
     {
         progress.clear();
         ends.clear();
+        endDetails.clear();
         finished = 0;
         finishedAtEnd = 0;
     }
 
     std::vector<int> progress;
     std::vector<TransferOutcome> ends;
+    std::vector<TransferEnd> endDetails;
     VirtualTime endedAt{0};
     int finished = 0;
     int finishedAtEnd = 0;  // onFinished calls heard before onEnded
