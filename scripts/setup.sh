@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test the project.
+# Installs what a fresh Debian 12 machine lacks to build and test the project, and the further
+# Debian packages given as arguments (scripts/fuzz.sh asks for clang).
 set -euo pipefail
 
-packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev)
+packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
