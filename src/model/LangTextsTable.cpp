@@ -861,6 +861,28 @@ const std::array<LangTextRow, kLangTextCount> LangTexts = {{
     {"The transfer was interrupted; the radio may have taken part of the write.", "传输被中断；对讲机可能已写入了部分数据。", "\x82\xF7\xDD\x94\xB1\xBB\xD6\xD0\x94\xE0\xA3\xBB\x8C\xA6\xD6\x76\x99\x43\xBF\xC9\xC4\xDC\xD2\xD1\x8C\x91\xC8\xEB\xC1\xCB\xB2\xBF\xB7\xD6\x94\xB5\x93\xFE\xA1\xA3"},
     // 432: 已中斷
     {"Interrupted", "已中断", "\xD2\xD1\xD6\xD0\x94\xE0"},
+    // 433: 撤銷{1}
+    {"Undo {1}", "撤销{1}", "\xB3\xB7\xE4\x4E{1}"},
+    // 434: 重做{1}
+    {"Redo {1}", "重做{1}", "\xD6\xD8\xD7\xF6{1}"},
+    // 435: 編輯信道 {1}
+    {"Edit channel {1}", "编辑信道 {1}", "\xBE\x8E\xDD\x8B\xD0\xC5\xB5\xC0 {1}"},
+    // 436: 清除信道 {1}
+    {"Clear channel {1}", "清除信道 {1}", "\xC7\xE5\xB3\xFD\xD0\xC5\xB5\xC0 {1}"},
+    // 437: 更改{1}
+    {"Change {1}", "更改{1}", "\xB8\xFC\xB8\xC4{1}"},
+    // 438: 編輯通訊錄第 {1} 條
+    {"Edit address book entry {1}", "编辑通讯录第 {1} 条", "\xBE\x8E\xDD\x8B\xCD\xA8\xD3\x8D\xE4\x9B\xB5\xDA {1} \x97\x6C"},
+    // 439: 粘貼
+    {"Paste", "粘贴", "\xD5\xB3\xD9\x4E"},
+    // 440: 導入 CSV
+    {"Import CSV", "导入 CSV", "\x8C\xA7\xC8\xEB CSV"},
+    // 441: 新建
+    {"New", "新建", "\xD0\xC2\xBD\xA8"},
+    // 442: 打開 {1}
+    {"Open {1}", "打开 {1}", "\xB4\xF2\xE9\x5F {1}"},
+    // 443: 讀頻
+    {"Read from radio", "读频", "\xD7\x78\xEE\x6C"},
 }};
 
 }  // namespace rvnp4

@@ -7,7 +7,7 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kLangTextCount = 433;
+inline constexpr std::size_t kLangTextCount = 444;
 
 enum class MessageId : int {
     PasswordNotMatch = 237,  // Password not match
@@ -174,6 +174,17 @@ enum class MessageId : int {
     CliInterrupted = 430,  // The transfer was interrupted.
     CliInterruptedWrite = 431,  // The transfer was interrupted; the radio may have taken part of the write.
     CliInterruptedEnd = 432,  // Interrupted
+    UndoStep = 433,  // Undo {1}
+    RedoStep = 434,  // Redo {1}
+    StepEditChannel = 435,  // Edit channel {1}
+    StepClearChannel = 436,  // Clear channel {1}
+    StepChangeField = 437,  // Change {1}
+    StepEditAddrBook = 438,  // Edit address book entry {1}
+    StepPaste = 439,  // Paste
+    StepImportCsv = 440,  // Import CSV
+    StepNew = 441,  // New
+    StepOpen = 442,  // Open {1}
+    StepRead = 443,  // Read from radio
 };
 
 }  // namespace rvnp4
