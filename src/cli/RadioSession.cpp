@@ -3,7 +3,6 @@
 #include "cli/PollLoop.h"
 
 #include "link/PortConfig.h"
-#include "link/PosixSerialPort.h"
 #include "link/TransferEngine.h"
 
 #include <algorithm>
@@ -148,10 +147,10 @@ PortChoice NumberedPort(const PortDirectory& directory, unsigned n)
 // Opens and closes the device once; how the open went, with the port's own text in `detail`.
 PortOpenError OpenOnce(const std::string& device, std::string& detail)
 {
-    PosixSerialPort probe;
-    const PortOpenError error = probe.open(device);
-    probe.close();
-    detail = probe.lastError();
+    const auto probe = MakeSystemSerialPort();
+    const PortOpenError error = probe->open(device);
+    probe->close();
+    detail = probe->lastError();
     return error;
 }
 
@@ -371,12 +370,12 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     state.ports.selectedPort = port.selectedPort;
     state.ports.AutoSeachPort = port.AutoSeachPort;
 
-    PosixSerialPort serial;
+    const auto serial = MakeSystemSerialPort();
     PollLoop loop;
     ConsoleHost host(::isatty(STDERR_FILENO) == 1, trace);
-    TransferEngine engine(state, serial, loop, host, port.directory);
+    TransferEngine engine(state, *serial, loop, host, port.directory);
     loop.setTimerHandler([&engine](LinkTimer timer) { engine.onTimer(timer); });
-    loop.watchReadable([&serial] { return serial.readableDescriptor(); }, [&engine] { return engine.onReadable(); });
+    loop.watchReadable([&serial] { return serial->readableDescriptor(); }, [&engine] { return engine.onReadable(); });
     engine.setObserver(&trace);
     engine.setTransfer(request.kind, request.read);
     if (request.kind == TransferKind::CustomerWrite) engine.setCustomerText(request.customerText);

@@ -15,7 +15,6 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kAdjustmentBlockSize = kAdjBlockSize;
 inline constexpr std::size_t kDealerDataSize = 64;
 
 struct AppState {
@@ -27,7 +26,7 @@ struct AppState {
     CalibrationLookup calibration{};
     // The transfer buffer in which the radio's AdjustmentBlock is built; it starts as zeros and
     // keeps its content for the run.
-    std::array<std::uint8_t, kAdjustmentBlockSize> adjustmentBlock{};
+    std::array<std::uint8_t, kAdjBlockSize> adjustmentBlock{};
     ProgramImage image{};
     // The radio's password and customer blocks as last read by a customer-information read.
     std::array<std::uint8_t, kDealerDataSize> dealerData{};

@@ -1,12 +1,16 @@
 #pragma once
-// Maps the port numbers 1..9 that the user chooses to device paths. By default port n is
-// /dev/ttyUSB<n-1>; the configuration file's section "ports" may name any device for a number
-// (key "COM3" = /dev/ttyACM0, say), and the command line may pin a number to a path.
+// Maps the port numbers 1..9 that the user chooses to device paths. By default port n is the
+// system's n-th serial device (/dev/ttyUSB<n-1> on Linux); the configuration file's section
+// "ports" may name any device for a number (key "COM3" = /dev/ttyACM0, say), and the command line
+// may pin a number to a path.
 
 #include <map>
 #include <string>
 
 namespace rvnp4 {
+
+// The system's device for port n when nothing else is configured (one definition per platform).
+std::string DefaultDevicePath(unsigned port);
 
 class PortDirectory {
 public:
@@ -14,7 +18,7 @@ public:
     std::string devicePath(unsigned port) const
     {
         if (auto it = m_devices.find(port); it != m_devices.end()) return it->second;
-        return "/dev/ttyUSB" + std::to_string(port == 0 ? 0 : port - 1);
+        return DefaultDevicePath(port);
     }
 
 private:

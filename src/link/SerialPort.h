@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -44,5 +45,8 @@ public:
     // the port cannot be watched that way (the engine's receive poll then finds the bytes).
     virtual int readableDescriptor() const { return -1; }
 };
+
+// The operating system's serial port (one definition per platform), closed until opened.
+std::unique_ptr<SerialPort> MakeSystemSerialPort();
 
 }  // namespace rvnp4

@@ -314,4 +314,6 @@ void PosixSerialPort::markFailed(const std::string& what, int err)
     if (err != 0) m_lastError += " (" + ErrnoText(err) + ")";
 }
 
+std::unique_ptr<SerialPort> MakeSystemSerialPort() { return std::make_unique<PosixSerialPort>(); }
+
 }  // namespace rvnp4

@@ -139,7 +139,6 @@ void TransferEngine::start()
 
     // The rescan opens and closes every port through the same port object.
     if (m_port.isOpen()) m_port.close();
-    m_currentPort.reset();
     ScanComPorts(m_port, m_ports, m_state.ports);
 
     if (m_state.ports.AutoSeachPort) {
@@ -361,7 +360,7 @@ void TransferEngine::sendBlockRequest(const BlockRange& range)
         break;
     case BlockSource::AdjustmentBlock:
         data = std::span<const std::uint8_t>(m_state.adjustmentBlock)
-                   .subspan(std::min(m_blockPos, kAdjustmentBlockSize - kBlockLength), kBlockLength);
+                   .subspan(std::min(m_blockPos, kAdjBlockSize - kBlockLength), kBlockLength);
         break;
     case BlockSource::TransmitBlock: data = m_context.transmitBlock; break;
     }
@@ -712,7 +711,6 @@ bool TransferEngine::openPort(unsigned port)
         m_openFailure = CauseOfOpenError(error);
         return false;
     }
-    m_currentPort = port;
     if (m_observer) m_observer->portOpened(port, device);
     m_port.purge();
     return true;
@@ -729,7 +727,6 @@ bool TransferEngine::ComInit_AutoSeach()
 {
     if (m_port.isOpen()) {
         m_port.close();
-        m_currentPort.reset();
         if (m_observer) m_observer->portClosed();
     }
     const auto& ports = m_state.ports.AvailablePorts;
@@ -803,7 +800,6 @@ void TransferEngine::Agr_Close()
         m_port.close();
         if (m_observer) m_observer->portClosed();
     }
-    m_currentPort.reset();
     setProgress(0);
 }
 

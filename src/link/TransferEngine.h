@@ -92,15 +92,10 @@ public:
 
     // What the caller and the tests may look at.
     bool isRunning() const { return m_running; }
-    TransferKind kind() const { return m_kind; }
-    bool readFlag() const { return m_read; }
-    LinkState linkState() const { return m_linkState; }
     int progress() const { return m_progress; }
     std::optional<TransferOutcome> lastOutcome() const { return m_outcome; }
     bool oldDevice() const { return m_oldDevice; }
     bool unit125Hz() const { return m_unit125Hz; }
-    // The port number of the transfer's open port, if any.
-    std::optional<unsigned> currentPort() const { return m_currentPort; }
     // The first block of the radio's password area as read by the last password stage.
     const PasswordBlock& radioPasswordBlock() const { return m_radioPasswordBlock; }
     // The last transceiver status read (kind 7).
@@ -202,7 +197,6 @@ private:
     bool m_unit125Hz = false;
     int m_progress = 0;
 
-    std::optional<unsigned> m_currentPort;
     std::size_t m_searchPos = 0;
     int m_attempts = 0;
 

@@ -240,15 +240,6 @@ std::optional<TransferPlan> PlanFor(TransferKind kind, bool read, bool oldLayout
     return std::nullopt;
 }
 
-std::size_t BlockCount(const TransferPlan& plan)
-{
-    std::size_t n = 0;
-    for (const PlanStep& step : plan.steps) {
-        if (const auto* range = std::get_if<BlockRange>(&step)) n += range->blockCount();
-    }
-    return n;
-}
-
 std::array<std::uint8_t, kSerialNumberBytes> SerialNumberFromBlock(std::span<const std::uint8_t> block)
 {
     std::array<std::uint8_t, kSerialNumberBytes> text{};

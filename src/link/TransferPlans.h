@@ -72,7 +72,6 @@ struct BlockRange {
     std::size_t last = 0;
     BlockSource source = BlockSource::Image;
 
-    std::size_t blockCount() const { return last < first ? 0 : (last - first) / kBlockLength + 1; }
 };
 
 using PlanStep = std::variant<PlanAction, BlockRange>;
@@ -105,9 +104,6 @@ TransferPlan SerialNumberWrite();
 // The plan of a transfer kind and direction on a radio of the given layout, or nothing for a kind
 // that has no data stage (the status read, the customer read) or none on that layout.
 std::optional<TransferPlan> PlanFor(TransferKind kind, bool read, bool oldLayout, const AppState& state);
-
-// Number of block requests a plan sends when every block is answered at the first try.
-std::size_t BlockCount(const TransferPlan& plan);
 
 // The serial-number text as the radio holds it: the leading ASCII digits of the block, at most 8,
 // zero-padded.

@@ -1,6 +1,7 @@
 #pragma once
 // The radio's texts (names, passwords, customer text) are GBK bytes: a Chinese character counts
-// as 2 bytes in every length limit. Conversion uses the C library's iconv.
+// as 2 bytes in every length limit. The conversions are the platform's (GbkText_unix.cpp: the C
+// library's iconv).
 
 #include <cstdint>
 #include <optional>

@@ -1,56 +1,19 @@
 #include "model/RecordFile.h"
 
+#include "model/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <vector>
-
-// The few calls the standard library lacks (exclusive create, flush to disk) are POSIX; they stay
-// in the platform section below so that a Windows build replaces only that section.
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rvnp4 {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---- platform section: POSIX file descriptors ---------------------------------------------------
-
-// Creates a new file that did not exist before (never opens an existing one), writable, with the
-// usual permissions less the umask. Returns -1 with errno set on failure.
-int CreateExclusive(const fs::path& path)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool SyncToDisk(int fd) { return ::fsync(fd) == 0; }
-
-bool CloseFile(int fd) { return ::close(fd) == 0; }
-
-// Whether this process may write the existing file in place.
-bool MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
-
-// ---- end of platform section --------------------------------------------------------------------
 
 std::string PathText(const fs::path& path)
 {
@@ -80,7 +43,7 @@ fs::path SaveTarget(const fs::path& path)
 
 bool IsReadOnly(const fs::path& target, const fs::file_status& status)
 {
-    return (status.permissions() & fs::perms::owner_write) == fs::perms::none || !MayWrite(target);
+    return (status.permissions() & fs::perms::owner_write) == fs::perms::none || !MayWriteFile(target);
 }
 
 // A name beside the target that no other file has: "<name>.XXXXXX" with six random characters.
@@ -129,31 +92,25 @@ FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> by
     if (exists && IsReadOnly(target, status)) return Failure(path, "is read-only");
 
     std::random_device source;
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    fs::path temporary = TemporaryName(target, source);
+    auto file = std::make_unique<NewFile>(temporary);
+    for (int attempt = 1; attempt < 100 && file->status() == NewFile::Status::AlreadyExists; ++attempt) {
         temporary = TemporaryName(target, source);
-        fd = CreateExclusive(temporary);
-        if (fd < 0 && errno != EEXIST) break;
+        file = std::make_unique<NewFile>(temporary);
     }
-    if (fd < 0) return Failure(path, "cannot create a temporary file beside it: " + ErrnoText(errno));
+    if (file->status() != NewFile::Status::Created) {
+        return Failure(path, "cannot create a temporary file beside it: " + file->error());
+    }
 
     auto abandon = [&](const std::string& what) {
+        file.reset();
         fs::remove(temporary, ec);
         return Failure(path, what);
     };
 
-    if (!WriteAll(fd, bytes)) {
-        const int err = errno;
-        CloseFile(fd);
-        return abandon("write error: " + ErrnoText(err));
-    }
-    if (!SyncToDisk(fd)) {
-        const int err = errno;
-        CloseFile(fd);
-        return abandon("cannot flush to disk: " + ErrnoText(err));
-    }
-    if (!CloseFile(fd)) return abandon("close error: " + ErrnoText(errno));
+    if (!file->write(bytes)) return abandon("write error: " + file->error());
+    if (!file->flushToDisk()) return abandon("cannot flush to disk: " + file->error());
+    if (!file->close()) return abandon("close error: " + file->error());
 
     // The replacement keeps the permissions of the file it replaces; failing to copy them is not
     // worth losing the save over.
@@ -187,11 +144,12 @@ std::optional<std::string> CheckSaveTarget(const fs::path& path, bool acceptStre
     // Whether a file can be created there is only known by creating one.
     std::random_device source;
     const fs::path probe = TemporaryName(folder / ".rvnp4", source);
-    const int fd = CreateExclusive(probe);
-    if (fd < 0) {
-        return "no file can be created in the folder " + PathText(folder) + " (" + ErrnoText(errno) + ")";
+    {
+        NewFile file(probe);
+        if (file.status() != NewFile::Status::Created) {
+            return "no file can be created in the folder " + PathText(folder) + " (" + file.error() + ")";
+        }
     }
-    CloseFile(fd);
     fs::remove(probe, ec);
     return std::nullopt;
 }
