@@ -9,7 +9,7 @@
 namespace rvnp4 {
 namespace {
 
-TEST(PortScan, listsThePortsOneToNineThatOpenNow)
+TEST(PortScan, ListsThePortsOneToNineThatOpenNow)
 {
     VirtualClock clock;
     VirtualSerialPort port(clock);
@@ -29,7 +29,7 @@ TEST(PortScan, listsThePortsOneToNineThatOpenNow)
     for (unsigned n = 1; n <= 9; ++n) EXPECT_EQ(port.openAttempts()[n - 1].device, directory.devicePath(n));
 }
 
-TEST(PortScan, selectedPortNotInTheListBecomesPortOne)
+TEST(PortScan, SelectedPortNotInTheListBecomesPortOne)
 {
     struct Case {
         const char* name;

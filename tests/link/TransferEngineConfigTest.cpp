@@ -83,7 +83,7 @@ const LayoutCase kLayouts[] = {
      {1, 2, 12, 22, 32, 42, 52, 62, 72, 82, 92, 100, 0}},
 };
 
-TEST(TransferEngineConfig, writesThenReadsBackOnEveryLayout)
+TEST(TransferEngineConfig, WritesThenReadsBackOnEveryLayout)
 {
     for (const LayoutCase& lc : kLayouts) {
         SCOPED_TRACE(lc.name);
@@ -157,7 +157,7 @@ TEST(TransferEngineConfig, writesThenReadsBackOnEveryLayout)
     }
 }
 
-TEST(TransferEngineConfig, newPasswordBlockIsWrittenOnlyWhenAsked)
+TEST(TransferEngineConfig, NewPasswordBlockIsWrittenOnlyWhenAsked)
 {
     for (const std::uint8_t flag : {std::uint8_t{0}, std::uint8_t{1}}) {
         SCOPED_TRACE(int{flag});
@@ -200,7 +200,7 @@ const PasswordCase kPasswordCases[] = {
     {"block of 0xFF", std::vector<std::uint8_t>(16, 0xFF), "", "", TransferOutcome::Success},
 };
 
-TEST(TransferEngineConfig, passwordIsCheckedBeforeAnyDataBlockMoves)
+TEST(TransferEngineConfig, PasswordIsCheckedBeforeAnyDataBlockMoves)
 {
     for (const PasswordCase& pc : kPasswordCases) {
         for (const bool read : {true, false}) {
@@ -237,7 +237,7 @@ struct FailedReadCase {
     RadioFaults faults;
 };
 
-TEST(TransferEngineConfig, failedReadLeavesTheRecordUntouched)
+TEST(TransferEngineConfig, FailedReadLeavesTheRecordUntouched)
 {
     RadioFaults silent;
     silent.silentAfterRequests = 60;  // in the middle of the channel area

@@ -151,7 +151,7 @@ const KindCase kKinds[] = {
      }},
 };
 
-TEST(TransferEngineKinds, eachKindMovesItsBlocksAndFinishesAfterSuccess)
+TEST(TransferEngineKinds, EachKindMovesItsBlocksAndFinishesAfterSuccess)
 {
     for (const KindCase& kc : kKinds) {
         SCOPED_TRACE(kc.name);
@@ -220,7 +220,7 @@ Result RunStep(EngineRig& rig, const TransferStep& step)
     return r;
 }
 
-TEST(TransferEngineKinds, reusedEngineRunsTheNextTransferAsAFreshOneWould)
+TEST(TransferEngineKinds, ReusedEngineRunsTheNextTransferAsAFreshOneWould)
 {
     RadioFaults silentMidWrite;
     silentMidWrite.silentAfterRequests = 40;
@@ -280,7 +280,7 @@ TEST(TransferEngineKinds, reusedEngineRunsTheNextTransferAsAFreshOneWould)
     }
 }
 
-TEST(TransferEngineKinds, serialNumberReadKeepsOnlyLeadingDigits)
+TEST(TransferEngineKinds, SerialNumberReadKeepsOnlyLeadingDigits)
 {
     VirtualRadio radio(RadioVariant::Y);
     radio.poke(0x41C0, std::vector<std::uint8_t>{'1', '2', 0xFF, '4', 0xFF, 0xFF, 0xFF, 0xFF});
@@ -290,7 +290,7 @@ TEST(TransferEngineKinds, serialNumberReadKeepsOnlyLeadingDigits)
     EXPECT_EQ(rig.state.config.SerialNumberText, (std::array<std::uint8_t, 8>{'1', '2', 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(TransferEngineKinds, oldRadioRefusesEveryKindButTheConfiguration)
+TEST(TransferEngineKinds, OldRadioRefusesEveryKindButTheConfiguration)
 {
     const std::pair<TransferKind, bool> kinds[] = {
         {TransferKind::Adjustment, true},  {TransferKind::Adjustment, false},   {TransferKind::SerialNumber, true},

@@ -48,7 +48,7 @@ struct SilenceCase {
     std::size_t blocksWritten;  // executed block writes that stay in the radio
 };
 
-TEST(TransferEngineLink, endsFiveSecondsAfterTheLastAcceptedAnswer)
+TEST(TransferEngineLink, EndsFiveSecondsAfterTheLastAcceptedAnswer)
 {
     const SilenceCase cases[] = {
         {"nothing on the cable", false, 0, true, 0},
@@ -91,7 +91,7 @@ TEST(TransferEngineLink, endsFiveSecondsAfterTheLastAcceptedAnswer)
     }
 }
 
-TEST(TransferEngineLink, wrongReadHeaderEndsAtOnce)
+TEST(TransferEngineLink, WrongReadHeaderEndsAtOnce)
 {
     for (const std::size_t faultyRequest : {std::size_t{1}, std::size_t{20}}) {  // password area, data stage
         SCOPED_TRACE(faultyRequest);
@@ -110,7 +110,7 @@ TEST(TransferEngineLink, wrongReadHeaderEndsAtOnce)
     }
 }
 
-TEST(TransferEngineLink, answerWithAnExtraByteIsIgnoredAndTheBlockRepeatedAfterOneSecond)
+TEST(TransferEngineLink, AnswerWithAnExtraByteIsIgnoredAndTheBlockRepeatedAfterOneSecond)
 {
     VirtualRadio radio(RadioVariant::S);
     RadioFaults faults;
@@ -136,7 +136,7 @@ TEST(TransferEngineLink, answerWithAnExtraByteIsIgnoredAndTheBlockRepeatedAfterO
 
 // ---- Closing the dialog ------------------------------------------------------------------------
 
-TEST(TransferEngineLink, closingMidTransferIsSilentAndFinal)
+TEST(TransferEngineLink, ClosingMidTransferIsSilentAndFinal)
 {
     for (const bool read : {true, false}) {
         SCOPED_TRACE(read ? "read" : "write");
@@ -181,7 +181,7 @@ struct ReentryCase {
     TransferOutcome expected;
 };
 
-TEST(TransferEngineLink, hostCallingBackIntoTheEngineHearsOneEndAndNothingMoves)
+TEST(TransferEngineLink, HostCallingBackIntoTheEngineHearsOneEndAndNothingMoves)
 {
     using enum HostMoment;
     using enum HostCall;
@@ -247,7 +247,7 @@ TEST(TransferEngineLink, hostCallingBackIntoTheEngineHearsOneEndAndNothingMoves)
     }
 }
 
-TEST(TransferEngineLink, pulledCableEndsAtTheNextRequest)
+TEST(TransferEngineLink, PulledCableEndsAtTheNextRequest)
 {
     VirtualRadio radio(RadioVariant::S);
     EngineRig rig;
@@ -267,7 +267,7 @@ TEST(TransferEngineLink, pulledCableEndsAtTheNextRequest)
 }
 
 // The end names why the link failed and how far it got, so a host can explain it without a trace.
-TEST(TransferEngineLink, communicationFalseCarriesItsCauseAndStage)
+TEST(TransferEngineLink, CommunicationFalseCarriesItsCauseAndStage)
 {
     struct Case {
         const char* name;
@@ -339,7 +339,7 @@ public:
     std::size_t received = 0;
 };
 
-TEST(TransferEngineLink, observerSeesTheLinkStatesAndTheTimeOut)
+TEST(TransferEngineLink, ObserverSeesTheLinkStatesAndTheTimeOut)
 {
     struct Case {
         const char* name;
@@ -384,7 +384,7 @@ struct SearchCase {
     std::chrono::microseconds gapToSecondPort;  // first handshake there after the last on the first
 };
 
-TEST(TransferEngineLink, automaticSearchMovesOnFromPortsThatDoNotAnswerTheRadioWay)
+TEST(TransferEngineLink, AutomaticSearchMovesOnFromPortsThatDoNotAnswerTheRadioWay)
 {
     const SearchCase cases[] = {
         {"silent first port", std::nullopt, true, TransferOutcome::Success, 2, 1s + kSearchOpenPause},
@@ -434,7 +434,7 @@ TEST(TransferEngineLink, automaticSearchMovesOnFromPortsThatDoNotAnswerTheRadioW
     }
 }
 
-TEST(TransferEngineLink, noPortToOpenFailsAtOnceWithoutSending)
+TEST(TransferEngineLink, NoPortToOpenFailsAtOnceWithoutSending)
 {
     struct Case {
         const char* name;
@@ -459,7 +459,7 @@ TEST(TransferEngineLink, noPortToOpenFailsAtOnceWithoutSending)
     }
 }
 
-TEST(TransferEngineLink, busyFixedPortFailsAtOnce)
+TEST(TransferEngineLink, BusyFixedPortFailsAtOnce)
 {
     VirtualRadio radio(RadioVariant::S);
     EngineRig rig;
@@ -485,7 +485,7 @@ std::size_t AnswerLength(const std::vector<std::uint8_t>& request, bool afterIde
 
 // A block read answer (password area or data) is taken only after one short look that finds the
 // line quiet; every other answer is taken at the first poll that sees it.
-TEST(TransferEngineLink, nextRequestLeavesWithinOnePollOfTheAnswer)
+TEST(TransferEngineLink, NextRequestLeavesWithinOnePollOfTheAnswer)
 {
     struct Case {
         const char* name;
@@ -644,7 +644,7 @@ std::size_t CountOf(const std::vector<std::vector<std::uint8_t>>& requests, cons
     return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), r));
 }
 
-TEST(TransferEngineLink, floodOfInputIsDiscardedAndTheRequestRepeated)
+TEST(TransferEngineLink, FloodOfInputIsDiscardedAndTheRequestRepeated)
 {
     ScriptedRig rig([](const std::vector<std::uint8_t>& request, int nth) {
         if (request == kHandshake && nth == 0) return std::vector<std::uint8_t>(300, 'S');
@@ -656,7 +656,7 @@ TEST(TransferEngineLink, floodOfInputIsDiscardedAndTheRequestRepeated)
     EXPECT_EQ(rig.port.times[1] - rig.port.times[0], 1s);
 }
 
-TEST(TransferEngineLink, statusReplyThatIsNotCleanIsDiscardedAndTheRequestRepeated)
+TEST(TransferEngineLink, StatusReplyThatIsNotCleanIsDiscardedAndTheRequestRepeated)
 {
     const std::vector<std::uint8_t> statusRequest{'Y', 'R'};
     const std::array<std::uint8_t, 11> data{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -693,7 +693,7 @@ TEST(TransferEngineLink, statusReplyThatIsNotCleanIsDiscardedAndTheRequestRepeat
 // and confirmation let the data stage begin: one of them taken with a noise byte beside it could
 // end in a success with every frequency wrong. Each is refused, whether the bytes come in at once
 // or a poll falls while the radio's own byte is still on the wire.
-TEST(TransferEngineLink, oneByteAnswersWithNoiseBesideThemAreRefused)
+TEST(TransferEngineLink, OneByteAnswersWithNoiseBesideThemAreRefused)
 {
     const std::vector<std::uint8_t> identify{0x02};
     const std::vector<std::uint8_t> identification{'P', '3', '2', '0', '7', '3', 0xF8, 0xFF};
@@ -737,7 +737,7 @@ TEST(TransferEngineLink, oneByteAnswersWithNoiseBesideThemAreRefused)
 
 // Nothing reaches the host after it has heard the end, not even the rest of a progress step of
 // two bars that the host ended at the first.
-TEST(TransferEngineLink, hostClosingDuringADoubleProgressStepHearsNothingAfterTheEnd)
+TEST(TransferEngineLink, HostClosingDuringADoubleProgressStepHearsNothingAfterTheEnd)
 {
     VirtualRadio radio(RadioVariant::S);
     EngineRig rig;
@@ -763,7 +763,7 @@ TEST(TransferEngineLink, hostClosingDuringADoubleProgressStepHearsNothingAfterTh
 }
 
 // The dealer data change only once the customer read has succeeded, not when its last block is in.
-TEST(TransferEngineLink, customerReadClosedAtTheLastStepLeavesTheDealerData)
+TEST(TransferEngineLink, CustomerReadClosedAtTheLastStepLeavesTheDealerData)
 {
     for (bool closeAtFullBar : {true, false}) {
         SCOPED_TRACE(closeAtFullBar ? "closed at the full bar" : "run to its end");
@@ -784,7 +784,7 @@ TEST(TransferEngineLink, customerReadClosedAtTheLastStepLeavesTheDealerData)
     }
 }
 
-TEST(TransferEngineLink, timersRunOnlyDuringATransfer)
+TEST(TransferEngineLink, TimersRunOnlyDuringATransfer)
 {
     ScriptedRig rig([](const std::vector<std::uint8_t>&, int) { return std::vector<std::uint8_t>{}; });
     auto armed = [&] {

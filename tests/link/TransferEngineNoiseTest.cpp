@@ -184,7 +184,7 @@ constexpr std::uint32_t kSeeds = 20;
 // Seeds 1..20 put the polls at every 150 us step of the 3 ms poll interval.
 std::chrono::microseconds Turnaround(std::uint32_t seed) { return 150us * static_cast<int>((seed - 1) % 20); }
 
-TEST(TransferEngineNoise, noisyLineEndsOnceAndNeverHalfChangesTheRecords)
+TEST(TransferEngineNoise, NoisyLineEndsOnceAndNeverHalfChangesTheRecords)
 {
     const std::vector<std::uint8_t> contentsS = RadioContents(RadioVariant::S);
     const std::vector<std::uint8_t> contentsOld = RadioContents(RadioVariant::Old);
@@ -231,7 +231,7 @@ TEST(TransferEngineNoise, noisyLineEndsOnceAndNeverHalfChangesTheRecords)
     EXPECT_EQ(wrongSuccesses, 0) << "a noisy transfer ended in SUCCESS with data that differ from the noiseless run";
 }
 
-TEST(TransferEngineNoise, radioAnsweringOnlyGarbageEndsWithCommunicationFalseAndChangesNothing)
+TEST(TransferEngineNoise, RadioAnsweringOnlyGarbageEndsWithCommunicationFalseAndChangesNothing)
 {
     struct GarbageCase {
         TransferCase transfer;
