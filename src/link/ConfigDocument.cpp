@@ -333,7 +333,7 @@ EditResult ConfigDocument::commitPassword(std::array<std::uint8_t, 13> RadioConf
     if (*gbk == FieldText(stored)) return Outcome(EditOutcome::Unchanged, std::string(utf8));
 
     const EditedRecords before = edited();
-    if (!SetFieldText(stored, *gbk, kPasswordMaxBytes)) return Outcome(EditOutcome::Rejected, DisplayNameUtf8(stored));
+    if (!SetFieldText(stored, *gbk, kMaxPasswordBytes)) return Outcome(EditOutcome::Rejected, DisplayNameUtf8(stored));
     return recordResult(before, FieldStep(labelRow), Outcome(EditOutcome::Stored, std::string(utf8)));
 }
 

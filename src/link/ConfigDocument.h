@@ -28,6 +28,7 @@
 
 #include "factory/AdjustmentFields.h"
 #include "link/AppState.h"
+#include "link/PasswordBlock.h"
 #include "link/TransferHost.h"
 #include "link/TransferKind.h"
 #include "model/AppLang.h"
@@ -81,9 +82,6 @@ inline constexpr std::string_view kFieldRadioPassword = "RadioPassword";
 inline constexpr std::string_view kFieldNewRadioPassword = "NewRadioPassword";
 inline constexpr std::string_view kFieldSerialNumber = "SerialNumberText";
 inline constexpr std::string_view kFieldFirmwareVersion = "firmwareVersion";
-
-// Longest password the radio takes, in GBK bytes.
-inline constexpr std::size_t kPasswordMaxBytes = 12;
 
 // What a view hears. Every notification comes after the records are consistent again, so an
 // observer may read anything; it must not edit the document from inside a notification. An

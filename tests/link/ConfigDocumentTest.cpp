@@ -123,6 +123,17 @@ const EditCase kEdits[] = {
      [](ConfigDocument& d) { d.commitChannelText(3, ChannelColumn::RxTone, "D999N"); }, {}, false},
     {"TX editor on a channel not in use", [](ConfigDocument&) {},
      [](ConfigDocument& d) { d.commitChannelText(4, ChannelColumn::TxFreq, "440"); }, {}, false},
+    {"channels and entries outside their ranges", [](ConfigDocument&) {},
+     [](ConfigDocument& d) {
+         d.commitChannelText(0, ChannelColumn::RxFreq, "438.5");
+         d.commitChannelText(100, ChannelColumn::RxFreq, "438.5");
+         d.commitChannelOption(-1, ChannelColumn::Power, 1);
+         d.commitChannelName(100, "X");
+         d.clearChannel(0);
+         d.commitAddrBookName(17, "X");
+         d.commitAddrBookName(0, "X");
+     },
+     {}, false},
     {"settings list", [](ConfigDocument&) {}, [](ConfigDocument& d) { d.commitFieldIndex(Field("cbSQL"), 2); },
      {"field cbSQL"}, true},
     {"list left without a selection", [](ConfigDocument&) {},
