@@ -372,7 +372,7 @@ TEST_F(ConfigDocumentTest, ACsvImportIsOneStepThatUndoRestores)
 
     heard.clear();
     const CsvImportReport report = doc.importCsv(csv);
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok);
     EXPECT_EQ(report.channelsImported, 2);
     EXPECT_EQ(heard.changes, Heard{"reset CsvImport"});
     EXPECT_TRUE(IsChannelUsed(doc.config(), 20));
