@@ -15,8 +15,12 @@ build=${FUZZ_BUILD:-build-fuzz}
 bash scripts/setup.sh clang-14 libclang-rt-14-dev
 cxx=$(command -v clang++-14 || command -v clang++)
 
+# A build folder made with another compiler is configured afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-      -DRVNP4_FUZZ=ON -DRVNP4_BUILD_TESTS=OFF >/dev/null
+      -DRVNP4_FUZZ=ON -DRVNP4_BUILD_TESTS=OFF
 cmake --build "$build" --parallel --target fuzz-targets
 
 targets=("$@")

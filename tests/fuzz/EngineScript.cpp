@@ -85,11 +85,12 @@ bool ChangesAdjustmentBeforeItsEnd(const EngineCase& c)
     return !c.read && (c.kind == TransferKind::Adjustment || c.kind == TransferKind::AllWrite);
 }
 
-// ---- The radio and the user ----------------------------------------------------------------
-
 }  // namespace
 
-// Every read brings something the user does not hold.
+// ---- The radio and the user ----------------------------------------------------------------
+
+// The radio holds channels, settings, a serial number and a customer text that the user's records
+// do not, so that whatever a read brings shows.
 const std::vector<std::uint8_t>& ProgrammedRadioMemory(RadioVariant variant)
 {
     static std::map<RadioVariant, std::vector<std::uint8_t>> contents;
@@ -474,12 +475,12 @@ void RunEngineInput(EngineDirection direction, std::span<const std::uint8_t> inp
     // Noise, silence and delays never change what a success moves.
     if (c.read) {
         const std::string differs = RecordsDiffer(clean.records, r.records, true);
-        FUZZ_CHECK(differs.empty(), std::string(c.name) + ": a success on a noisy line gave other " + differs +
-                                        " than the clean run");
+        FUZZ_CHECK(differs.empty(),
+                   std::string(c.name) + ": a success on a noisy line differs from the clean run in " + differs);
     } else {
         const std::string differs = MemoryDiffers(clean.radioMemory, r.radioMemory);
-        FUZZ_CHECK(differs.empty(), std::string(c.name) + ": a success on a noisy line left other " + differs +
-                                        " than the clean run");
+        FUZZ_CHECK(differs.empty(),
+                   std::string(c.name) + ": a success on a noisy line differs from the clean run in " + differs);
     }
 }
 
