@@ -7,7 +7,7 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kLangTextCount = 444;
+inline constexpr std::size_t kLangTextCount = 466;
 
 enum class MessageId : int {
     PasswordNotMatch = 237,  // Password not match
@@ -185,6 +185,28 @@ enum class MessageId : int {
     StepNew = 441,  // New
     StepOpen = 442,  // Open {1}
     StepRead = 443,  // Read from radio
+    DemoRadioStatus = 444,  // Demo radio on port 1 ({1})
+    DemoRadioFailed = 445,  // The demo radio could not be started: {1}
+    DataFileNotOpened = 446,  // The file was not opened.
+    DataFileNotSaved = 447,  // The data was NOT saved.
+    DataFileShort = 448,  // The file is only {1} bytes long, a data file is {2}: only its first {1} bytes were loaded.
+    DataFileLong = 449,  // The file is {1} bytes long, a data file is {2}: the bytes after the first {2} were ignored.
+    ExplainPortNotFound = 450,  // Cannot open {1}: the device does not exist. Check that the programming cable is plugged in, or name the port's device in {2} (section [ports], for example COM{3}=/dev/ttyACM0).
+    ExplainNoPortAtAll = 451,  // Automatic search: none of the ports 1..9 can be opened. Connect the programming cable, or name its device in {1} (section [ports], for example COM1=/dev/ttyACM0).
+    ExplainWrongDevice = 452,  // The device on {1} answered, but not as an RVN-P4 radio does. Check that the cable is plugged into the radio, then try again.
+    ExplainNoRadioFound = 453,  // Automatic search: no device on ports {1} answered as an RVN-P4 radio does. Check that the cable is plugged into the radio, then try again.
+    ExplainGarbled = 454,  // The radio's answer came garbled ({1} stage). Check the cable, then try again.
+    ExplainConnectionLost = 455,  // The connection to the radio was lost ({1} stage): the cable or its adapter may have been unplugged. Plug it in and try again.
+    StageHandshake = 456,  // handshake
+    StageIdentify = 457,  // identify
+    StageConfirm = 458,  // confirm
+    StagePasswordArea = 459,  // password area
+    StageData = 460,  // data
+    StageBlockAck = 461,  // block acknowledge
+    AboutProductLine = 462,  // RVN-P4 programming application for Linux, free software
+    UserWarnOk = 463,  // OK
+    ProgramStartButton = 464,  // Start
+    ProgramCancelButton = 465,  // Cancel
 };
 
 }  // namespace rvnp4
