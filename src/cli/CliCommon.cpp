@@ -5,6 +5,7 @@
 #include "model/DataFile.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/Messages.h"
 #include "model/RecordFile.h"
 
 #include <cstdio>
@@ -61,7 +62,7 @@ std::optional<Outcome> LoadExactRecordFile(const fs::path& path, const RecordFil
                          " bytes long, " + article + " " + name + " is " + std::to_string(kind.size));
     }
     const FileResult result = load();
-    if (!result.ok) return DataError("Cannot read " + name + " " + result.error);
+    if (!result.ok) return DataError("Cannot read " + name + " " + EnglishText(result.error));
     if (result.bytes != kind.size) {
         return DataError("Cannot read " + name + " " + PathText(path) + ": it was cut short while reading");
     }
@@ -76,22 +77,24 @@ std::string PathText(const std::filesystem::path& path)
     return std::string(utf8.begin(), utf8.end());
 }
 
-std::string_view StandardEndMessage(ExitCode code)
+std::string StandardEndMessage(ExitCode code)
 {
+    std::optional<Message> message;
     switch (code) {
-    case ExitCode::Success: return OutcomeText(TransferOutcome::Success);
-    case ExitCode::CommunicationFalse: return OutcomeText(TransferOutcome::CommunicationFalse);
-    case ExitCode::PasswordError: return OutcomeText(TransferOutcome::PasswordError);
-    case ExitCode::DeviceOldVersion: return OutcomeText(TransferOutcome::OldVersion);
-    default: return {};
+    case ExitCode::Success: message = OutcomeMessage(TransferOutcome::Success); break;
+    case ExitCode::CommunicationFalse: message = OutcomeMessage(TransferOutcome::CommunicationFalse); break;
+    case ExitCode::PasswordError: message = OutcomeMessage(TransferOutcome::PasswordError); break;
+    case ExitCode::DeviceOldVersion: message = OutcomeMessage(TransferOutcome::OldVersion); break;
+    default: break;
     }
+    return message ? EnglishText(*message) : std::string();
 }
 
-Outcome Succeeded() { return {ExitCode::Success, std::string(StandardEndMessage(ExitCode::Success))}; }
+Outcome Succeeded() { return {ExitCode::Success, StandardEndMessage(ExitCode::Success)}; }
 Outcome UsageError(std::string message) { return {ExitCode::Usage, std::move(message)}; }
 Outcome DataError(std::string message) { return {ExitCode::DataError, std::move(message)}; }
 Outcome CantCreate(std::string message) { return {ExitCode::CantCreate, std::move(message)}; }
-Outcome TransferEnd(ExitCode code) { return {code, std::string(StandardEndMessage(code))}; }
+Outcome TransferEnd(ExitCode code) { return {code, StandardEndMessage(code)}; }
 
 int Finish(const Outcome& outcome)
 {
@@ -260,14 +263,14 @@ std::optional<Outcome> LoadInputAdjustmentFile(const std::filesystem::path& path
 std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, RadioConfig& cfg, const BandWindow& band)
 {
     const FileResult result = SaveDataFile(path, cfg, band);
-    if (!result.ok) return CantCreate("Cannot write data file " + result.error);
+    if (!result.ok) return CantCreate("Cannot write data file " + EnglishText(result.error));
     return std::nullopt;
 }
 
 std::optional<Outcome> SaveOutputAdjustmentFile(const std::filesystem::path& path, const AdjustmentData& adj)
 {
     const FileResult result = SaveAdjustmentFile(path, adj);
-    if (!result.ok) return CantCreate("Cannot write adjustment file " + result.error);
+    if (!result.ok) return CantCreate("Cannot write adjustment file " + EnglishText(result.error));
     return std::nullopt;
 }
 
@@ -296,7 +299,7 @@ std::optional<Outcome> WriteOutputText(const std::filesystem::path& path, std::s
 {
     const FileResult result = SaveRecordFile(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!result.ok) return CantCreate("Cannot write " + result.error);
+    if (!result.ok) return CantCreate("Cannot write " + EnglishText(result.error));
     return std::nullopt;
 }
 

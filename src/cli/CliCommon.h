@@ -36,7 +36,7 @@ enum class ExitCode : int {
 
 // The end message of the transfer outcomes: "SUCCESS", "Communication False", "Password Error",
 // "Device is old version". Other codes carry their own message.
-std::string_view StandardEndMessage(ExitCode code);
+std::string StandardEndMessage(ExitCode code);
 
 struct Outcome {
     ExitCode code = ExitCode::Success;

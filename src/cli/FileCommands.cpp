@@ -10,6 +10,7 @@
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
 #include "model/LangTexts.h"
+#include "model/Messages.h"
 #include "model/SettingsFields.h"
 #include "model/ToneCodec.h"
 
@@ -524,7 +525,7 @@ Outcome RunImportCsv(std::span<const std::string> args)
     const CsvImportReport report = ImportChirpCsv(text, band, cfg);
     if (!report.ok) {
         const std::string where = report.errorLine > 0 ? ", line " + std::to_string(report.errorLine) : "";
-        return DataError("Cannot import " + csvPath + where + ": " + report.error);
+        return DataError("Cannot import " + csvPath + where + ": " + EnglishText(report.error));
     }
     std::size_t skipped = 0;
     for (const auto& note : report.notes) {

@@ -10,6 +10,7 @@
 #include "link/PasswordBlock.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/Messages.h"
 #include "model/RecordFile.h"
 
 #include <algorithm>
@@ -36,7 +37,9 @@ constexpr std::size_t kCustomerBlockOffset = kPasswordBlockSize;  // in the deal
 // passes when `streamOk`.
 std::optional<Outcome> CheckOutputPath(const fs::path& path, bool streamOk = false)
 {
-    if (const auto reason = CheckSaveTarget(path, streamOk)) return CantCreate("Cannot write " + PathText(path) + ": " + *reason);
+    if (const auto reason = CheckSaveTarget(path, streamOk)) {
+        return CantCreate("Cannot write " + PathText(path) + ": " + EnglishText(*reason));
+    }
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/PortConfig.h"
 #include "link/TransferEngine.h"
+#include "model/Messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,7 +71,8 @@ public:
         m_end = end;
         if (outcome == TransferOutcome::Success) draw(kProgressFull);
         if (m_drawn) std::cerr << '\n' << std::flush;
-        m_trace.line("end: " + std::string(outcome == TransferOutcome::Closed ? "interrupted" : OutcomeText(outcome)));
+        const auto message = OutcomeMessage(outcome);
+        m_trace.line("end: " + (message ? EnglishText(*message) : std::string("interrupted")));
     }
     void onFinished() override {}
     const rvnp4::TransferEnd& end() const { return m_end; }
@@ -245,7 +247,7 @@ IniFile LoadCliConfig()
     const auto path = exe.parent_path() / kConfigFileName;
     IniLoadResult loaded = IniFile::load(path);
     if (loaded.status == IniLoadStatus::Unreadable) {
-        Note("Warning: the configuration file is ignored: " + loaded.error);
+        Note("Warning: the configuration file is ignored: " + EnglishText(loaded.error));
         return {};
     }
     return loaded.status == IniLoadStatus::Loaded ? std::move(loaded.ini) : IniFile{};

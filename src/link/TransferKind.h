@@ -2,8 +2,10 @@
 // What a transfer does and how it ended. The caller chooses the kind and direction; the engine
 // reports exactly one outcome.
 
+#include "model/Messages.h"
+
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 namespace rvnp4 {
 
@@ -38,17 +40,18 @@ enum class FailureCause : std::uint8_t {
     CableUnplugged,  // the port failed in the middle of the transfer
 };
 
-// The English end message; the desktop application translates it.
-constexpr std::string_view OutcomeText(TransferOutcome o)
+// The end message a host shows for the outcome, in the language of the moment it is shown; none
+// when the user closed the dialog.
+inline std::optional<Message> OutcomeMessage(TransferOutcome o)
 {
     switch (o) {
-    case TransferOutcome::Success: return "SUCCESS";
-    case TransferOutcome::CommunicationFalse: return "Communication False";
-    case TransferOutcome::PasswordError: return "Password Error";
-    case TransferOutcome::OldVersion: return "Device is old version";
-    case TransferOutcome::Closed: return "";
+    case TransferOutcome::Success: return Message{MessageId::TransferSuccess, {}};
+    case TransferOutcome::CommunicationFalse: return Message{MessageId::CommunicationFalse, {}};
+    case TransferOutcome::PasswordError: return Message{MessageId::PasswordError, {}};
+    case TransferOutcome::OldVersion: return Message{MessageId::DeviceOldVersion, {}};
+    case TransferOutcome::Closed: break;
     }
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace rvnp4

@@ -33,8 +33,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix)
 
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 // "146.520000": MHz with six decimals, exact in integer arithmetic.
 std::string mhzText(std::uint32_t hz)
 {
@@ -59,7 +57,7 @@ struct CsvRecord {
 
 struct CsvSplit {
     std::vector<CsvRecord> records;
-    std::string error;
+    std::optional<Message> error;
     int errorLine = 0;
 };
 
@@ -97,8 +95,7 @@ CsvSplit splitCsv(std::string_view text)
                 ++i;
                 while (true) {
                     if (i >= n) {
-                        out.error = "a quoted field that starts on line " + std::to_string(openedOn) +
-                                    " is never closed";
+                        out.error = Message{MessageId::CsvQuoteNeverClosed, {std::to_string(openedOn)}};
                         out.errorLine = openedOn;
                         return out;
                     }
@@ -251,8 +248,8 @@ std::optional<std::uint16_t> parseDcs(std::string_view s)
 
 // One imported row, or why it was skipped.
 struct RowResult {
-    std::optional<std::string> skipReason;
-    std::vector<std::string> changes;
+    std::optional<Message> skipReason;
+    std::vector<Message> changes;
     int location = 0;
     std::uint32_t rxHz = 0;
     std::uint32_t txHz = 0;
@@ -264,18 +261,20 @@ struct RowResult {
     std::string nameGbk;
 };
 
-RowResult skipRow(std::string reason)
+RowResult skipRow(Message reason)
 {
     RowResult r;
     r.skipReason = std::move(reason);
     return r;
 }
 
-std::string bandReason(std::uint32_t hz, const BandWindow& band)
-{
-    if (hz < band.BandMin || hz > band.BandMax) return "outside the band " + FormatBandText(band);
-    return "not on the 5 kHz or 6.25 kHz channel raster";
-}
+// The notes of a frequency that the band clamp or the raster snap changed, for RX or TX.
+struct FreqChangeNotes {
+    MessageId outsideBand;
+    MessageId offRaster;
+};
+constexpr FreqChangeNotes kRxChangeNotes{MessageId::CsvRxFreqOutsideBand, MessageId::CsvRxFreqOffRaster};
+constexpr FreqChangeNotes kTxChangeNotes{MessageId::CsvTxFreqOutsideBand, MessageId::CsvTxFreqOffRaster};
 
 class RowReader {
 public:
@@ -294,7 +293,7 @@ public:
         } else if (mode == "NFM") {
             r.wide = false;
         } else {
-            return skipRow("mode " + std::string(mode) + " is not supported (FM or NFM only)");
+            return skipRow({MessageId::CsvModeNotSupported, {std::string(mode)}});
         }
 
         if (!readFrequencies(r)) return skipRow(m_reason);
@@ -310,34 +309,36 @@ private:
     {
         const std::string_view text = m_row.get(kColLocation);
         if (text.empty()) {
-            m_reason = "no location";
+            m_reason = {MessageId::CsvNoLocation, {}};
             return std::nullopt;
         }
         int value = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc{} || end != text.data() + text.size()) {
-            m_reason = "location " + quoted(text) + " is not a channel number";
+            m_reason = {MessageId::CsvLocationNotNumber, {std::string(text)}};
             return std::nullopt;
         }
         if (value < 1 || value > kChannelCount) {
-            m_reason = "location " + std::to_string(value) + " is outside 1..99";
+            m_reason = {MessageId::CsvLocationOutOfRange, {std::to_string(value)}};
             return std::nullopt;
         }
         return value;
     }
 
-    bool fail(std::string reason)
+    bool fail(MessageId id, std::vector<std::string> args = {})
     {
-        m_reason = std::move(reason);
+        m_reason = {id, std::move(args)};
         return false;
     }
 
-    std::uint32_t clampNoted(std::uint32_t hz, std::string_view what, RowResult& r)
+    std::uint32_t clampNoted(std::uint32_t hz, const FreqChangeNotes& notes, RowResult& r)
     {
         const std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
-        if (snapped != hz) {
-            r.changes.push_back(std::string(what) + " frequency " + mhzText(hz) + " MHz changed to " +
-                                mhzText(snapped) + " MHz (" + bandReason(hz, m_band) + ")");
+        if (snapped == hz) return hz;
+        if (hz < m_band.BandMin || hz > m_band.BandMax) {
+            r.changes.push_back({notes.outsideBand, {mhzText(hz), mhzText(snapped), FormatBandText(m_band)}});
+        } else {
+            r.changes.push_back({notes.offRaster, {mhzText(hz), mhzText(snapped)}});
         }
         return snapped;
     }
@@ -346,15 +347,15 @@ private:
     {
         const std::string_view freqText = m_row.get(kColFrequency);
         const auto rx = ParseFreqText(freqText);
-        if (!rx) return fail("frequency " + quoted(freqText) + " is not a number of MHz");
-        if (*rx == 0) return fail("no frequency");
-        r.rxHz = clampNoted(*rx, "RX", r);
+        if (!rx) return fail(MessageId::CsvFreqNotMhz, {std::string(freqText)});
+        if (*rx == 0) return fail(MessageId::CsvNoFrequency);
+        r.rxHz = clampNoted(*rx, kRxChangeNotes, r);
 
         const std::string_view duplex = m_row.get(kColDuplex);
         const std::string_view offsetText = m_row.get(kColOffset);
         auto offset = [&]() -> std::optional<std::uint32_t> {
             const auto value = ParseFreqText(offsetText);
-            if (!value) m_reason = "offset " + quoted(offsetText) + " is not a number of MHz";
+            if (!value) m_reason = {MessageId::CsvOffsetNotMhz, {std::string(offsetText)}};
             return value;
         };
 
@@ -369,10 +370,10 @@ private:
             if (duplex == "+") {
                 tx = std::uint64_t{*rx} + *off;
             } else {
-                if (*off > *rx) return fail("offset " + std::string(offsetText) + " MHz is larger than the frequency");
+                if (*off > *rx) return fail(MessageId::CsvOffsetTooLarge, {std::string(offsetText)});
                 tx = std::uint64_t{*rx} - *off;
             }
-            if (tx > 0xFFFF'FFFFU) return fail("TX frequency is out of range");
+            if (tx > 0xFFFF'FFFFU) return fail(MessageId::CsvTxOutOfRange);
         } else if (EqualsNoCase(duplex, "split")) {
             const auto off = offset();
             if (!off) return false;
@@ -380,20 +381,20 @@ private:
         } else if (EqualsNoCase(duplex, "off")) {
             tx = 0;
         } else {
-            return fail("duplex " + quoted(duplex) + " is not understood (\"\", +, -, split or off)");
+            return fail(MessageId::CsvDuplexUnknown, {std::string(duplex)});
         }
         const auto txHz = static_cast<std::uint32_t>(tx);
-        r.txHz = txHz == 0 ? 0 : clampNoted(txHz, "TX", r);
+        r.txHz = txHz == 0 ? 0 : clampNoted(txHz, kTxChangeNotes, r);
         return true;
     }
 
-    std::optional<Tone> ctcss(Column c, std::string_view use)
+    // `invalid` says for which direction the tone is refused.
+    std::optional<Tone> ctcss(Column c, MessageId invalid)
     {
         const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedCtcss;
         const auto code = parseCtcss(text);
         if (!code) {
-            m_reason = std::string(use) + " CTCSS tone " + quoted(text) +
-                       " cannot be stored (30.0 to 260.0 Hz, in steps of 0.1 Hz)";
+            m_reason = {invalid, {std::string(text)}};
             return std::nullopt;
         }
         return Tone{kToneCtcss, *code};
@@ -405,20 +406,20 @@ private:
         std::string_view pol = m_row.get(kColDtcsPolarity);
         if (pol.empty()) pol = "NN";
         if (pol.size() != 2 || (pol[0] != 'N' && pol[0] != 'R') || (pol[1] != 'N' && pol[1] != 'R')) {
-            m_reason = "DCS polarity " + quoted(pol) + " is not NN, NR, RN or RR";
+            m_reason = {MessageId::CsvDcsPolarityInvalid, {std::string(pol)}};
             return std::nullopt;
         }
         return pol[which] == 'R';
     }
 
-    std::optional<Tone> dcs(Column c, std::size_t which, std::string_view use)
+    std::optional<Tone> dcs(Column c, std::size_t which, MessageId invalid)
     {
         // Files without an RX DCS column use one code for both directions.
         if (c == kColRxDtcsCode && !m_row.has(c)) c = kColDtcsCode;
         const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedDcs;
         const auto code = parseDcs(text);
         if (!code) {
-            m_reason = std::string(use) + " DCS code " + quoted(text) + " is not a three-digit octal code";
+            m_reason = {invalid, {std::string(text)}};
             return std::nullopt;
         }
         const auto inv = inverted(which);
@@ -434,12 +435,12 @@ private:
         if (mode.empty()) {
             // no tones
         } else if (mode == "Tone") {
-            tx = ctcss(kColRTone, "TX");
+            tx = ctcss(kColRTone, MessageId::CsvTxCtcssInvalid);
         } else if (mode == "TSQL") {
-            tx = rx = ctcss(kColCTone, "TX and RX");
+            tx = rx = ctcss(kColCTone, MessageId::CsvTxRxCtcssInvalid);
         } else if (mode == "DTCS") {
-            tx = dcs(kColDtcsCode, 0, "TX");
-            if (tx) rx = dcs(kColDtcsCode, 1, "RX");
+            tx = dcs(kColDtcsCode, 0, MessageId::CsvTxDcsInvalid);
+            if (tx) rx = dcs(kColDtcsCode, 1, MessageId::CsvRxDcsInvalid);
         } else if (mode == "Cross") {
             std::string_view cross = m_row.get(kColCrossMode);
             if (cross.empty()) cross = "Tone->Tone";
@@ -448,15 +449,15 @@ private:
             const std::string_view rxKind = arrow == std::string_view::npos ? "?" : cross.substr(arrow + 2);
             auto known = [](std::string_view k) { return k.empty() || k == "Tone" || k == "DTCS"; };
             if (!known(txKind) || !known(rxKind) || (txKind.empty() && rxKind.empty())) {
-                return fail("cross mode " + quoted(cross) + " is not supported");
+                return fail(MessageId::CsvCrossModeNotSupported, {std::string(cross)});
             }
-            if (txKind == "Tone") tx = ctcss(kColRTone, "TX");
-            if (txKind == "DTCS") tx = dcs(kColDtcsCode, 0, "TX");
+            if (txKind == "Tone") tx = ctcss(kColRTone, MessageId::CsvTxCtcssInvalid);
+            if (txKind == "DTCS") tx = dcs(kColDtcsCode, 0, MessageId::CsvTxDcsInvalid);
             if (!tx) return false;
-            if (rxKind == "Tone") rx = ctcss(kColCTone, "RX");
-            if (rxKind == "DTCS") rx = dcs(kColRxDtcsCode, 1, "RX");
+            if (rxKind == "Tone") rx = ctcss(kColCTone, MessageId::CsvRxCtcssInvalid);
+            if (rxKind == "DTCS") rx = dcs(kColRxDtcsCode, 1, MessageId::CsvRxDcsInvalid);
         } else {
-            return fail("tone mode " + quoted(mode) + " is not supported");
+            return fail(MessageId::CsvToneModeNotSupported, {std::string(mode)});
         }
         if (!tx || !rx) return false;
         r.txTone = *tx;
@@ -473,7 +474,7 @@ private:
             r.scanAdd = false;
         } else {
             r.scanAdd = true;
-            r.changes.push_back("skip " + quoted(skip) + " is not understood; the channel stays in the scan list");
+            r.changes.push_back({MessageId::CsvSkipUnknown, {std::string(skip)}});
         }
     }
 
@@ -499,7 +500,7 @@ private:
             return;
         }
         r.highPower = true;
-        r.changes.push_back("power " + quoted(power) + " is not High, Low or watts; set to High");
+        r.changes.push_back({MessageId::CsvPowerUnknown, {std::string(power)}});
     }
 
     void readName(RowResult& r)
@@ -507,22 +508,17 @@ private:
         const std::string_view name = m_row.raw(kColName);
         GbkName gbk = NameToGbk(name, kNameBytes);
         r.nameGbk = std::move(gbk.gbk);
-        if (gbk.dropped) {
-            r.changes.push_back("name " + quoted(name) +
-                                ": characters the radio cannot store (GBK) were left out");
-        }
+        if (gbk.dropped) r.changes.push_back({MessageId::CsvNameCharactersDropped, {std::string(name)}});
         if (gbk.cut) {
-            r.changes.push_back("name " + quoted(name) + " cut to " +
-                                quoted(DisplayNameUtf8(std::span<const std::uint8_t>(
-                                    reinterpret_cast<const std::uint8_t*>(r.nameGbk.data()),
-                                    r.nameGbk.size()))) +
-                                " (6 bytes; a Chinese character takes 2)");
+            const std::string kept = DisplayNameUtf8(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(r.nameGbk.data()), r.nameGbk.size()));
+            r.changes.push_back({MessageId::CsvNameCut, {std::string(name), kept}});
         }
     }
 
     const RowView& m_row;
     const BandWindow& m_band;
-    std::string m_reason;
+    Message m_reason{};
 };
 
 // Stores an imported row over a channel. The fields a CSV does not carry come from `base` when it
@@ -600,14 +596,26 @@ std::array<std::string, 7> toneColumns(const ChannelRecord& ch)
     return {mode, rTone, cTone, dtcs, polarity, rxDtcs, cross};
 }
 
+// A note as one text: its message rendered first, then put in the frame of its kind and line,
+// both by `render` (the current language, or English).
+template <typename Render>
+std::string NoteText(const CsvNote& note, Render render)
+{
+    const std::string what = render(note.message);
+    const bool skipped = note.kind == CsvNoteKind::Skipped;
+    if (note.line <= 0) return render(Message{skipped ? MessageId::CsvNoteSkipped : MessageId::CsvNoteChanged, {what}});
+    return render(Message{skipped ? MessageId::CsvNoteLineSkipped : MessageId::CsvNoteLineChanged,
+                          {std::to_string(note.line), what}});
+}
+
 }  // namespace
 
-std::string FormatCsvNote(const CsvNote& note)
+std::string FormatCsvNote(const CsvNote& note, const TAppLang& lang)
 {
-    std::string text = note.line > 0 ? "line " + std::to_string(note.line) + ": " : std::string();
-    text += note.kind == CsvNoteKind::Skipped ? "skipped: " : "changed: ";
-    return text + note.text;
+    return NoteText(note, [&lang](const Message& m) { return MessageText(lang, m); });
 }
+
+std::string FormatCsvNote(const CsvNote& note) { return NoteText(note, EnglishText); }
 
 std::string ExportChirpCsv(const RadioConfig& cfg)
 {
@@ -662,7 +670,7 @@ std::string ExportChirpCsv(const RadioConfig& cfg)
 CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, RadioConfig& target)
 {
     CsvImportReport report;
-    auto fatal = [&](std::string error, int line) {
+    auto fatal = [&](Message error, int line) {
         report.error = std::move(error);
         report.errorLine = line;
         report.notes.clear();
@@ -670,12 +678,12 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
     };
 
     // A clamp into a band no radio covers would store channels no radio takes, down to 0 Hz.
-    if (!IsUsableBand(band)) return fatal("the band " + FormatBandText(band) + " MHz is not one a radio covers", 0);
+    if (!IsUsableBand(band)) return fatal({MessageId::CsvBandUnusable, {FormatBandText(band)}}, 0);
     if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'))) {
-        return fatal("the file is UTF-16 text; save it as UTF-8 CSV", 0);
+        return fatal({MessageId::CsvUtf16, {}}, 0);
     }
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (text.find('\0') != std::string_view::npos) return fatal("the file is not a text file", 0);
+    if (text.find('\0') != std::string_view::npos) return fatal({MessageId::CsvNotText, {}}, 0);
 
     // A file saved by a Chinese-language spreadsheet is often GBK rather than UTF-8.
     std::string converted;
@@ -683,13 +691,13 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
         if (auto utf8 = GbkToUtf8(text)) {
             converted = std::move(*utf8);
             text = converted;
-            report.notes.push_back({0, CsvNoteKind::Changed, "the file is not UTF-8; it was read as GBK text"});
+            report.notes.push_back({0, CsvNoteKind::Changed, {MessageId::CsvReadAsGbk, {}}});
         }
     }
 
     CsvSplit split = splitCsv(text);
-    if (!split.error.empty()) return fatal(split.error, split.errorLine);
-    if (split.records.empty()) return fatal("the file holds no header line", 0);
+    if (split.error) return fatal(*split.error, split.errorLine);
+    if (split.records.empty()) return fatal({MessageId::CsvNoHeader, {}}, 0);
 
     const CsvRecord& header = split.records.front();
     std::array<int, kColumnCount> columns;
@@ -704,15 +712,14 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
         const bool semicolons = std::any_of(header.fields.begin(), header.fields.end(),
                                             [](const std::string& f) { return f.find(';') != std::string::npos; });
         if (semicolons) {
-            return fatal("the fields are separated by semicolons; CHIRP CSV files use commas", header.line);
+            return fatal({MessageId::CsvSemicolons, {}}, header.line);
         }
         const bool tabs = std::any_of(header.fields.begin(), header.fields.end(),
                                       [](const std::string& f) { return f.find('\t') != std::string::npos; });
         if (tabs) {
-            return fatal("the fields are separated by tabs; save the file as CSV, with commas", header.line);
+            return fatal({MessageId::CsvTabs, {}}, header.line);
         }
-        return fatal("the header line lacks the Location or Frequency column; this is not a CHIRP CSV file",
-                     header.line);
+        return fatal({MessageId::CsvNoLocationOrFrequency, {}}, header.line);
     }
 
     RadioConfig work = target;
@@ -732,9 +739,9 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
 
         const auto earlier = lineOfLocation.find(r.location);
         if (earlier != lineOfLocation.end()) {
-            notes.push_back({earlier->second, CsvNoteKind::Skipped,
-                             "location " + std::to_string(r.location) + " appears again on line " +
-                                 std::to_string(row.line()) + ", which replaces this row"});
+            const Message replaced{MessageId::CsvLocationRepeated,
+                                   {std::to_string(r.location), std::to_string(row.line())}};
+            notes.push_back({earlier->second, CsvNoteKind::Skipped, replaced});
         } else {
             ++report.channelsImported;
         }

@@ -5,6 +5,8 @@
 // through the channel editor's band clamp and snap, and reports each row it changed or skipped
 // with its line number. Import builds into a copy and touches the target only on success.
 
+#include "model/AppLang.h"
+#include "model/Messages.h"
 #include "model/RadioConfig.h"
 
 #include <cstdint>
@@ -28,22 +30,25 @@ enum class CsvNoteKind : std::uint8_t {
     Skipped,  // the row was not imported
 };
 
-// What happened to one row; line 0 is a note about the whole file.
+// What happened to one row; line 0 is a note about the whole file. The message says what was
+// changed or why the row was skipped (one of the Csv* row messages).
 struct CsvNote {
     int line = 0;
     CsvNoteKind kind = CsvNoteKind::Changed;
-    std::string text;
+    Message message{};
 };
 
 struct CsvImportReport {
     bool ok = false;
-    std::string error;        // why the file is not a channel list; empty when ok
+    Message error{};          // why the file is not a channel list (a Csv* file message); only when not ok
     int errorLine = 0;        // the line the error was found on, 0 when it concerns the whole file
     int channelsImported = 0;
     std::vector<CsvNote> notes;  // in line order
 };
 
-// "line 12: skipped: ..." (or without the line part for line 0).
+// "line 12: skipped: ..." (or without the line part for line 0), in the language's type.
+std::string FormatCsvNote(const CsvNote& note, const TAppLang& lang);
+// The same in English, as the command line prints it.
 std::string FormatCsvNote(const CsvNote& note);
 
 // The CSV text of every channel in use, with CRLF line ends.

@@ -124,12 +124,15 @@ IniFile IniFile::parse(std::string_view text)
 IniLoadResult IniFile::load(const fs::path& path)
 {
     IniLoadResult result;
-    const auto fail = [&](const std::string& what) {
-        const auto utf8 = path.u8string();
+    const auto utf8 = path.u8string();
+    const std::string pathText(utf8.begin(), utf8.end());
+    const auto fail = [&](Message error) {
         result.status = IniLoadStatus::Unreadable;
-        result.error = std::string(utf8.begin(), utf8.end()) + ": " + what;
+        result.error = std::move(error);
         return result;
     };
+    // A failure with the system's words for it.
+    const auto systemFail = [&](std::string reason) { return fail({MessageId::IniSystemError, {pathText, reason}}); };
 
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -137,22 +140,25 @@ IniLoadResult IniFile::load(const fs::path& path)
         result.status = IniLoadStatus::Missing;
         return result;
     }
-    if (ec) return fail(ec.message());
-    if (!fs::is_regular_file(status)) return fail("not a regular file");
+    if (ec) return systemFail(ec.message());
+    if (!fs::is_regular_file(status)) return fail({MessageId::IniNotRegular, {pathText}});
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return fail(ec.message());
-    if (size > kMaxFileBytes) return fail("too large for a configuration file");
+    if (ec) return systemFail(ec.message());
+    if (size > kMaxFileBytes) return fail({MessageId::IniTooLarge, {pathText}});
 
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open");
+    if (!in) {
+        return errno != 0 ? systemFail(std::generic_category().message(errno))
+                          : fail({MessageId::IniCannotOpen, {pathText}});
+    }
     std::string text;
     text.reserve(static_cast<std::size_t>(size));
     // Read at most the limit even if the file grew since it was measured.
     std::istreambuf_iterator<char> it(in), end;
     for (; it != end && text.size() <= kMaxFileBytes; ++it) text.push_back(*it);
-    if (in.bad()) return fail("read error");
-    if (text.size() > kMaxFileBytes) return fail("too large for a configuration file");
+    if (in.bad()) return fail({MessageId::FileReadError, {pathText}});  // the same words as for a record file
+    if (text.size() > kMaxFileBytes) return fail({MessageId::IniTooLarge, {pathText}});
 
     result.status = IniLoadStatus::Loaded;
     result.ini = parse(text);

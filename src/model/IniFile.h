@@ -11,6 +11,7 @@
 // twice, the later copy is searched after the earlier one. Values are byte strings, passed through
 // unchanged (the file may hold GBK text as well as UTF-8).
 
+#include "model/Messages.h"
 #include "model/RecordFile.h"
 
 #include <cstdint>
@@ -92,7 +93,7 @@ private:
 struct IniLoadResult {
     IniLoadStatus status = IniLoadStatus::Missing;
     IniFile ini;        // empty unless Loaded
-    std::string error;  // Unreadable: what went wrong, with the path
+    Message error{};    // Unreadable: what went wrong, an Ini* (or File*) message with the path
 };
 
 }  // namespace rvnp4

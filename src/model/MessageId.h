@@ -128,7 +128,7 @@ enum class MessageId : int {
     CliInputCannotOpen = 384,  // Cannot read {1}: it cannot be opened
     CliInputReadError = 385,  // Cannot read {1}: read error
     CliInputTooLarge = 386,  // Cannot read {1}: larger than {2} bytes, too large for a channel list
-    CliBaseHasNoBand = 387,  // Not a usable data file: {1} holds no valid band ({2})
+    CliBaseHasNoBand = 387,  // Not a valid data file: {1} holds the band {2} MHz, which no radio covers
     CliDataFileBandInvalid = 388,  // Not a valid data file: {1} holds the band {2} MHz, which no radio covers
     CliCannotImport = 389,  // Cannot import {1}: {2}
     CliCannotImportLine = 390,  // Cannot import {1}, line {2}: {3}

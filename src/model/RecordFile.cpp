@@ -21,14 +21,28 @@ std::string PathText(const fs::path& path)
     return std::string(utf8.begin(), utf8.end());
 }
 
-FileResult Failure(const fs::path& path, const std::string& what)
+// A failed load or save: the message with the path as its argument, and the system's reason as
+// its second where the message gives one.
+FileResult Failure(MessageId id, const fs::path& path)
 {
     FileResult result;
-    result.error = PathText(path) + ": " + what;
+    result.error = {id, {PathText(path)}};
     return result;
 }
 
-std::string ErrnoText(int err) { return err != 0 ? std::generic_category().message(err) : "unknown error"; }
+FileResult Failure(MessageId id, const fs::path& path, std::string reason)
+{
+    FileResult result = Failure(id, path);
+    result.error.args.push_back(std::move(reason));
+    return result;
+}
+
+// The C library's words for an error number; the system's texts are English, and so is this one
+// for the rare failure that leaves no number.
+std::string ErrnoText(int err)
+{
+    return err != 0 ? std::generic_category().message(err) : EnglishText({MessageId::UnknownError, {}});
+}
 
 // The file a save to `path` replaces: the one a symbolic link names, not the link itself.
 fs::path SaveTarget(const fs::path& path)
@@ -62,16 +76,16 @@ fs::path TemporaryName(const fs::path& target, std::random_device& source)
 FileResult LoadRecordFile(const fs::path& path, std::span<std::uint8_t> record)
 {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return Failure(path, "is a directory");
+    if (fs::is_directory(path, ec)) return Failure(MessageId::FileIsDirectory, path);
 
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failure(path, "cannot open: " + ErrnoText(errno));
+    if (!in) return Failure(MessageId::FileCannotOpen, path, ErrnoText(errno));
 
     // Read into a scratch buffer first so that a read error leaves the record untouched.
     std::vector<char> buffer(record.size());
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (in.bad()) return Failure(path, "read error");
+    if (in.bad()) return Failure(MessageId::FileReadError, path);
 
     FileResult result;
     result.ok = true;
@@ -87,9 +101,9 @@ FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> by
     const fs::path target = SaveTarget(path);
     const fs::file_status status = fs::status(target, ec);
     const bool exists = fs::exists(status);
-    if (fs::is_directory(status)) return Failure(path, "is a directory");
-    if (exists && !fs::is_regular_file(status)) return Failure(path, "is not a regular file");
-    if (exists && IsReadOnly(target, status)) return Failure(path, "is read-only");
+    if (fs::is_directory(status)) return Failure(MessageId::FileIsDirectory, path);
+    if (exists && !fs::is_regular_file(status)) return Failure(MessageId::FileNotRegular, path);
+    if (exists && IsReadOnly(target, status)) return Failure(MessageId::FileReadOnly, path);
 
     std::random_device source;
     fs::path temporary = TemporaryName(target, source);
@@ -99,25 +113,25 @@ FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> by
         file = std::make_unique<NewFile>(temporary);
     }
     if (file->status() != NewFile::Status::Created) {
-        return Failure(path, "cannot create a temporary file beside it: " + file->error());
+        return Failure(MessageId::FileCannotCreateTemporary, path, file->error());
     }
 
-    auto abandon = [&](const std::string& what) {
+    auto abandon = [&](MessageId id, std::string reason) {
         file.reset();
         fs::remove(temporary, ec);
-        return Failure(path, what);
+        return Failure(id, path, std::move(reason));
     };
 
-    if (!file->write(bytes)) return abandon("write error: " + file->error());
-    if (!file->flushToDisk()) return abandon("cannot flush to disk: " + file->error());
-    if (!file->close()) return abandon("close error: " + file->error());
+    if (!file->write(bytes)) return abandon(MessageId::FileWriteError, file->error());
+    if (!file->flushToDisk()) return abandon(MessageId::FileCannotFlush, file->error());
+    if (!file->close()) return abandon(MessageId::FileCloseError, file->error());
 
     // The replacement keeps the permissions of the file it replaces; failing to copy them is not
     // worth losing the save over.
     if (exists) fs::permissions(temporary, status.permissions(), ec);
 
     fs::rename(temporary, target, ec);
-    if (ec) return abandon("cannot replace the file: " + ec.message());
+    if (ec) return abandon(MessageId::FileCannotReplace, ec.message());
 
     FileResult result;
     result.ok = true;
@@ -125,21 +139,21 @@ FileResult SaveRecordFile(const fs::path& path, std::span<const std::uint8_t> by
     return result;
 }
 
-std::optional<std::string> CheckSaveTarget(const fs::path& path, bool acceptStreams)
+std::optional<Message> CheckSaveTarget(const fs::path& path, bool acceptStreams)
 {
     std::error_code ec;
     const fs::path target = SaveTarget(path);
     const fs::file_status status = fs::status(target, ec);
-    if (fs::is_directory(status)) return "it is a folder";
+    if (fs::is_directory(status)) return Message{MessageId::SaveTargetIsFolder, {}};
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) {
             if (acceptStreams) return std::nullopt;
-            return "not a regular file";
+            return Message{MessageId::SaveTargetNotRegular, {}};
         }
-        if (IsReadOnly(target, status)) return "the file is read-only";
+        if (IsReadOnly(target, status)) return Message{MessageId::SaveTargetReadOnly, {}};
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec)) return "the folder " + PathText(folder) + " does not exist";
+    if (!fs::is_directory(folder, ec)) return Message{MessageId::SaveTargetNoFolder, {PathText(folder)}};
 
     // Whether a file can be created there is only known by creating one.
     std::random_device source;
@@ -147,7 +161,7 @@ std::optional<std::string> CheckSaveTarget(const fs::path& path, bool acceptStre
     {
         NewFile file(probe);
         if (file.status() != NewFile::Status::Created) {
-            return "no file can be created in the folder " + PathText(folder) + " (" + file.error() + ")";
+            return Message{MessageId::SaveTargetCannotCreate, {PathText(folder), file.error()}};
         }
     }
     fs::remove(probe, ec);

@@ -4,20 +4,23 @@
 // saving replaces the file only once the new content is completely on disk, so a failed save
 // never destroys the previous file.
 
+#include "model/Messages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace rvnp4 {
 
-// The outcome of a file load or save. On failure `error` says what went wrong, with the path.
+// The outcome of a file load or save. On failure `error` says what went wrong: one of the File*
+// messages, the path its first argument and, where the system gave one, the system's reason
+// (in the C library's words) its second.
 struct FileResult {
     bool ok = false;
     std::size_t bytes = 0;  // bytes read into the record, or written to the file
-    std::string error;
+    Message error{};
 };
 
 // Reads up to record.size() bytes from the start of the file into the record's leading bytes. A
@@ -36,7 +39,7 @@ FileResult SaveRecordFile(const std::filesystem::path& path, std::span<const std
 // radio transfer, a simulator session): the target (through a symbolic link) is a folder, is not
 // a regular file (accepted when `acceptStreams`, for /dev/stderr and the like), is read-only, or
 // lies in a folder that is missing or where no file can be created. Nothing when a save can be
-// tried. The reason does not name the path; the caller's message does.
-std::optional<std::string> CheckSaveTarget(const std::filesystem::path& path, bool acceptStreams = false);
+// tried. The reason (a SaveTarget* message) does not name the path; the caller's message does.
+std::optional<Message> CheckSaveTarget(const std::filesystem::path& path, bool acceptStreams = false);
 
 }  // namespace rvnp4

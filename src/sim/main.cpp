@@ -6,6 +6,7 @@
 #include "link/PasswordBlock.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/Messages.h"
 #include "model/RecordFile.h"
 #include "sim/PtyRadio.h"
 #include "sim/VirtualRadio.h"
@@ -172,7 +173,7 @@ bool LoadMemory(const fs::path& path, VirtualRadio& radio)
     std::vector<std::uint8_t> memory(kRadioMemorySize);
     const FileResult result = LoadRecordFile(path, memory);
     if (!result.ok || result.bytes != kRadioMemorySize) {
-        std::cerr << "rvnp4-sim: cannot read " << (result.ok ? path.string() : result.error) << "\n";
+        std::cerr << "rvnp4-sim: cannot read " << (result.ok ? path.string() : EnglishText(result.error)) << "\n";
         return false;
     }
     radio.loadMemory(memory);
@@ -185,7 +186,8 @@ bool CanSaveMemory(const fs::path& path)
 {
     const auto reason = CheckSaveTarget(path);
     if (!reason) return true;
-    std::cerr << "rvnp4-sim: the radio memory could not be saved in " << path.string() << ": " << *reason << "\n";
+    std::cerr << "rvnp4-sim: the radio memory could not be saved in " << path.string() << ": " << EnglishText(*reason)
+              << "\n";
     return false;
 }
 
@@ -262,7 +264,7 @@ int Run(const Options& options)
     if (options.memory) {
         const FileResult saved = SaveRecordFile(*options.memory, radio.memory());
         if (!saved.ok) {
-            std::cerr << "rvnp4-sim: the radio memory was not saved: " << saved.error << "\n";
+            std::cerr << "rvnp4-sim: the radio memory was not saved: " << EnglishText(saved.error) << "\n";
             status = kExitFailure;
         }
     }

@@ -395,6 +395,7 @@ TEST(EndToEnd, TraceRecordsEveryByteInHexWithTimestamps)
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  TX  50 52 4F 47 52 41 4D\n)"))) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  RX  50 52 4F 47 52 41 4D 53\n)"))) << text;
     EXPECT_NE(text.find("state handshake -> password area"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\d+\.\d{3} ms  end: SUCCESS\n)"))) << text;
     std::istringstream lines(text);
     std::string line;
     const std::regex byteLine(R"( *\d+\.\d{3} ms  (TX|RX)  [0-9A-F]{2}( [0-9A-F]{2})*)");
@@ -470,6 +471,20 @@ TEST(EndToEnd, AnOutputThatCannotBeWrittenEndsWith73BeforeThePortIsOpened)
         EXPECT_EQ(run.lastErrLine().rfind("Cannot write ", 0), 0U) << run.err;
     }
     EXPECT_EQ(ReadText(readOnly), "keep");
+    // Why, word for word.
+    const struct {
+        std::string out;
+        std::string lastLine;
+    } reasons[] = {
+        {"/proc/rvnp4.Tvd",
+         "Cannot write /proc/rvnp4.Tvd: no file can be created in the folder /proc (No such file or directory)"},
+        {dir / "no-folder/x.Tvd", "Cannot write " + (dir / "no-folder/x.Tvd").string() + ": the folder " +
+                                      (dir / "no-folder").string() + " does not exist"},
+        {readOnly, "Cannot write " + readOnly + ": the file is read-only"},
+    };
+    for (const auto& r : reasons) {
+        EXPECT_EQ(RunCli(dir, {"read", "--port", device, "--out", r.out}).lastErrLine(), r.lastLine);
+    }
 }
 
 TEST(EndToEnd, PortNumbersAndTheAutomaticSearchFollowTheConfigurationBesideTheProgram)
@@ -486,6 +501,20 @@ TEST(EndToEnd, PortNumbersAndTheAutomaticSearchFollowTheConfigurationBesideThePr
     ExpectEnd(elsewhere, 1, "Communication False");
     EXPECT_NE(elsewhere.err.find("no-device-2): the device does not exist"), std::string::npos) << elsewhere.err;
     EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, AConfigurationFileThatCannotBeReadIsNamedAndIgnored)
+{
+    TempDir dir;
+    const InstalledCli cli(dir, "");
+    const fs::path config = dir / "installed" / "_config.ini";
+    fs::remove(config);
+    fs::create_directory(config);
+    const std::string device = dir / "no-such-device";
+    const ProgramRun run = cli.run({"serial-read", "--port", device});
+    ExpectEnd(run, 1, "Communication False");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "Warning: the configuration file is ignored: " + config.string() + ": not a regular file");
 }
 
 TEST(EndToEnd, APortRefusedForLackOfRightsSaysHowToFixIt)

@@ -239,6 +239,53 @@ TEST(FileCommands, UnreadableInputExitsWith65AndWritesNothing)
     EXPECT_FALSE(fs::exists(dir / "out.Tvd"));
 }
 
+// What the core reports (a file that cannot be written, a CSV file that is no channel list, the
+// notes of an import) ends the run word for word as it always has.
+TEST(FileCommands, CoreMessagesArePrintedWordForWord)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, {"new", "--out", dir / "ok.Tvd"}).status, 0);
+    const std::string readOnly = dir / "read-only.Tvd";
+    WriteText(readOnly, "keep");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(dir / "folder");
+    const std::string quote = dir / "quote.csv";
+    WriteText(quote, std::string(kHeader) + "1,\"open,440.000000\r\n");
+    const std::string utf16 = dir / "utf16.csv";
+    WriteText(utf16, std::string("\xFF\xFEL\0o\0", 6));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string lastLine;
+    } cases[] = {
+        {{"new", "--out", readOnly}, 73, "Cannot write data file " + readOnly + ": is read-only"},
+        {{"export-csv", dir / "ok.Tvd", "--out", dir / "folder"}, 73,
+         "Cannot write " + (dir / "folder").string() + ": is a directory"},
+        {{"import-csv", quote, "--out", dir / "x.Tvd"}, 65,
+         "Cannot import " + quote + ", line 2: a quoted field that starts on line 2 is never closed"},
+        {{"import-csv", utf16, "--out", dir / "x.Tvd"}, 65,
+         "Cannot import " + utf16 + ": the file is UTF-16 text; save it as UTF-8 CSV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastLine);
+        const ProgramRun run = RunCli(dir, c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.lastErrLine(), c.lastLine) << run.err;
+    }
+
+    // A GBK file from a spreadsheet, with a row that is changed and one that is skipped.
+    const std::string gbk = dir / "gbk.csv";
+    WriteText(gbk, std::string(kHeader) +
+                       "1,\xD6\xD0,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,Q,High,,,,,\r\n"
+                       "2,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n");
+    const ProgramRun imported = RunCli(dir, {"import-csv", gbk, "--out", dir / "gbk.Tvd"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.err, gbk + ": changed: the file is not UTF-8; it was read as GBK text\n" + gbk +
+                                ": line 2: changed: skip 'Q' is not understood; the channel stays in the scan list\n" +
+                                gbk + ": line 3: skipped: mode AM is not supported (FM or NFM only)\n" +
+                                "Imported 1 channel from " + gbk + ", skipped 1 row\nSUCCESS\n");
+}
+
 TEST(FileCommands, ShowWordsEveryStoredValueIncludingOnesNoListHolds)
 {
     TempDir dir;

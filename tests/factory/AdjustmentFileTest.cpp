@@ -1,5 +1,6 @@
 #include "factory/AdjustmentFile.h"
 
+#include "support/MessagePrinter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,13 @@ TEST(AdjustmentFile, SaveAndOpenRestoreEveryByte)
     TempDir dir;
     const AdjustmentData adj = PatternData();
     const FileResult saved = SaveAdjustmentFile(dir / "cal.tvda", adj);
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(saved.ok) << EnglishText(saved.error);
     EXPECT_EQ(saved.bytes, kAdjustmentDataSize);
     EXPECT_EQ(ReadAll(dir / "cal.tvda"), Snapshot(adj));  // exactly the 159 bytes, nothing else
 
     AdjustmentData loaded{};
     const FileResult opened = LoadAdjustmentFile(dir / "cal.tvda", loaded);
-    ASSERT_TRUE(opened.ok) << opened.error;
+    ASSERT_TRUE(opened.ok) << EnglishText(opened.error);
     EXPECT_EQ(opened.bytes, kAdjustmentDataSize);
     EXPECT_EQ(Snapshot(loaded), Snapshot(adj));
 }
@@ -55,7 +56,7 @@ TEST(AdjustmentFile, OpenReplacesOnlyTheBytesTheFileHolds)
 
         AdjustmentData adj = PatternData();
         const FileResult r = LoadAdjustmentFile(dir / "short.tvda", adj);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r.ok) << EnglishText(r.error);
         const std::size_t taken = std::min(size, kAdjustmentDataSize);
         EXPECT_EQ(r.bytes, taken);
 
@@ -71,7 +72,8 @@ TEST(AdjustmentFile, MissingFileChangesNothing)
     AdjustmentData adj = PatternData();
     const FileResult r = LoadAdjustmentFile(dir / "missing.tvda", adj);
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    const Message expected{MessageId::FileCannotOpen, {(dir / "missing.tvda").string(), "No such file or directory"}};
+    EXPECT_EQ(r.error, expected);
     EXPECT_EQ(Snapshot(adj), Snapshot(PatternData()));
 }
 

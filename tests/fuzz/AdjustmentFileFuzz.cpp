@@ -23,14 +23,15 @@ AdjustmentData Load(const std::filesystem::path& path)
     AdjustmentData adj{};
     LoadAdjustmentDefaults(adj, kDefaultBand);
     const FileResult result = LoadAdjustmentFile(path, adj);
-    FUZZ_CHECK(result.ok, "an adjustment file does not load: " + result.error);
+    FUZZ_CHECK(result.ok, "an adjustment file does not load: " + EnglishText(result.error));
     return adj;
 }
 
 std::vector<std::uint8_t> Save(const std::filesystem::path& path, const AdjustmentData& adj)
 {
     const FileResult result = SaveAdjustmentFile(path, adj);
-    FUZZ_CHECK(result.ok && result.bytes == kAdjustmentDataSize, "an adjustment file cannot be saved: " + result.error);
+    FUZZ_CHECK(result.ok && result.bytes == kAdjustmentDataSize,
+               "an adjustment file cannot be saved: " + EnglishText(result.error));
     return ReadWholeFile(path);
 }
 

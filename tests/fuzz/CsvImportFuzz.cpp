@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string exported = ExportChirpCsv(imported);
     RadioConfig again = imported;
     const CsvImportReport second = ImportChirpCsv(exported, band, again);
-    FUZZ_CHECK(second.ok, "the export of an import does not import: " + second.error);
+    FUZZ_CHECK(second.ok, "the export of an import does not import: " + EnglishText(second.error));
     for (const CsvNote& note : second.notes) {
         FUZZ_CHECK(note.kind != CsvNoteKind::Skipped, "the export of an import skips a row:" + Notes(second));
     }

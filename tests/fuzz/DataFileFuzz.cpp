@@ -23,14 +23,15 @@ ConfigState Load(const std::filesystem::path& path)
 {
     ConfigState s = FileNewState();
     const FileResult result = LoadDataFile(path, s.config, s.band);
-    FUZZ_CHECK(result.ok, "a data file does not load: " + result.error);
+    FUZZ_CHECK(result.ok, "a data file does not load: " + EnglishText(result.error));
     return s;
 }
 
 std::vector<std::uint8_t> Save(const std::filesystem::path& path, ConfigState s)
 {
     const FileResult result = SaveDataFile(path, s.config, s.band);
-    FUZZ_CHECK(result.ok && result.bytes == kRadioConfigSize, "a data file cannot be saved: " + result.error);
+    FUZZ_CHECK(result.ok && result.bytes == kRadioConfigSize,
+               "a data file cannot be saved: " + EnglishText(result.error));
     return ReadWholeFile(path);
 }
 

@@ -85,6 +85,13 @@ bool ChangesAdjustmentBeforeItsEnd(const EngineCase& c)
     return !c.read && (c.kind == TransferKind::Adjustment || c.kind == TransferKind::AllWrite);
 }
 
+// The outcome's English end message, empty for a closed dialog.
+std::string OutcomeWords(TransferOutcome outcome)
+{
+    const auto message = OutcomeMessage(outcome);
+    return message ? EnglishText(*message) : std::string();
+}
+
 }  // namespace
 
 // ---- The radio and the user ----------------------------------------------------------------
@@ -224,7 +231,7 @@ public:
                    "the end reported with a timer armed");
         FUZZ_CHECK(!m_port.isOpen(), "the end reported with the port open");
         FUZZ_CHECK((end.outcome == TransferOutcome::CommunicationFalse) == (end.cause != FailureCause::None),
-                   "the end \"" + std::string(OutcomeText(end.outcome)) + "\" carries failure cause " +
+                   "the end \"" + OutcomeWords(end.outcome) + "\" carries failure cause " +
                        std::to_string(static_cast<int>(end.cause)));
         ++ends;
         ++notifications;
@@ -397,7 +404,7 @@ RunResult Run(const EngineCase& c, const Script& script, HostPlan plan, std::chr
     if (r.outcome != TransferOutcome::Success) {
         const std::string changed = RecordsDiffer(before, r.records, !ChangesAdjustmentBeforeItsEnd(c));
         FUZZ_CHECK(changed.empty(), std::string(c.name) + ": " + changed + " changed by a transfer that ended with \"" +
-                                        std::string(OutcomeText(r.outcome)) + "\"");
+                                        OutcomeWords(r.outcome) + "\"");
     }
     r.radioMemory.assign(radio.memory().begin(), radio.memory().end());
     return r;
@@ -411,7 +418,7 @@ const RunResult& CleanRun(EngineDirection direction, std::size_t index)
     const EngineCase& c = Cases(direction)[index];
     RunResult clean = Run(c, Script{}, HostPlan{}, 0us);
     FUZZ_CHECK(clean.outcome == c.clean, std::string(c.name) + ": the clean run ended with \"" +
-                                             std::string(OutcomeText(clean.outcome)) + "\"");
+                                             OutcomeWords(clean.outcome) + "\"");
     return runs.emplace(key, std::move(clean)).first->second;
 }
 

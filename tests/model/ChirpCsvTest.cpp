@@ -1,12 +1,17 @@
 #include "model/ChirpCsv.h"
 
+#include "model/FreqCodec.h"
 #include "model/GbkText.h"
 #include "model/NameText.h"
 #include "model/ToneCodec.h"
 
+#include "support/MessagePrinter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,7 +128,7 @@ TEST(ChirpCsvImport, RowShapes)
         RadioConfig cfg = FreshConfig();
         const std::string text = std::string(kHeader21) + c.row + "\r\n";
         const CsvImportReport report = ImportChirpCsv(text, kDefaultBand, cfg);
-        ASSERT_TRUE(report.ok) << report.error;
+        ASSERT_TRUE(report.ok) << EnglishText(report.error);
 
         if (*c.noteHas == '\0') {
             EXPECT_TRUE(report.notes.empty()) << NotesText(report);
@@ -167,7 +172,7 @@ TEST(ChirpCsvImport, OlderSeventeenColumnFileWithBomAndComments)
         "3,Wide,145.500000,,0.000000,,88.5,88.5,023,NN,WFM,12.50,,,,,\n";
     RadioConfig cfg = FreshConfig();
     const CsvImportReport report = ImportChirpCsv(text, kDefaultBand, cfg);
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok) << EnglishText(report.error);
     EXPECT_EQ(report.channelsImported, 2);
 
     const ChannelRecord& home = cfg.channels[1];
@@ -184,7 +189,7 @@ TEST(ChirpCsvImport, OlderSeventeenColumnFileWithBomAndComments)
     ASSERT_EQ(report.notes.size(), 1U);
     EXPECT_EQ(report.notes[0].line, 6);  // comment lines count
     EXPECT_EQ(report.notes[0].kind, CsvNoteKind::Skipped);
-    EXPECT_NE(report.notes[0].text.find("WFM"), std::string::npos);
+    EXPECT_EQ(report.notes[0].message, (Message{MessageId::CsvModeNotSupported, {"WFM"}}));
 }
 
 TEST(ChirpCsvImport, UnreadableFilesAreRefusedAndLeaveTheTargetAlone)
@@ -192,16 +197,17 @@ TEST(ChirpCsvImport, UnreadableFilesAreRefusedAndLeaveTheTargetAlone)
     const struct {
         const char* label;
         std::string text;
-        const char* errorHas;
+        Message error;
         int line;
     } cases[] = {
-        {"semicolons", "Location;Name;Frequency;Duplex\n1;A;440.000000;\n", "semicolons", 1},
-        {"tabs", "Location\tName\tFrequency\tDuplex\n1\tA\t440.000000\t\n", "separated by tabs", 1},
-        {"no header", "# only a comment\n\n", "no header", 0},
-        {"not a channel list", "hello,world\n1,2\n", "not a CHIRP CSV file", 1},
-        {"binary data", std::string("\x01\x00\x02", 3), "not a text file", 0},
-        {"UTF-16", "\xFF\xFEL\0o\0", "UTF-16", 0},
-        {"quote never closed", std::string(kHeader21) + "1,\"open,440.000000\n2,x,440.000000\n", "never closed", 2},
+        {"semicolons", "Location;Name;Frequency;Duplex\n1;A;440.000000;\n", {MessageId::CsvSemicolons, {}}, 1},
+        {"tabs", "Location\tName\tFrequency\tDuplex\n1\tA\t440.000000\t\n", {MessageId::CsvTabs, {}}, 1},
+        {"no header", "# only a comment\n\n", {MessageId::CsvNoHeader, {}}, 0},
+        {"not a channel list", "hello,world\n1,2\n", {MessageId::CsvNoLocationOrFrequency, {}}, 1},
+        {"binary data", std::string("\x01\x00\x02", 3), {MessageId::CsvNotText, {}}, 0},
+        {"UTF-16", "\xFF\xFEL\0o\0", {MessageId::CsvUtf16, {}}, 0},
+        {"quote never closed", std::string(kHeader21) + "1,\"open,440.000000\n2,x,440.000000\n",
+         {MessageId::CsvQuoteNeverClosed, {"2"}}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -211,7 +217,7 @@ TEST(ChirpCsvImport, UnreadableFilesAreRefusedAndLeaveTheTargetAlone)
         const RadioConfig before = cfg;
         const CsvImportReport report = ImportChirpCsv(c.text, kDefaultBand, cfg);
         EXPECT_FALSE(report.ok);
-        EXPECT_NE(report.error.find(c.errorHas), std::string::npos) << report.error;
+        EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(report.errorLine, c.line);
         EXPECT_EQ(std::memcmp(&cfg, &before, sizeof cfg), 0);
     }
@@ -228,7 +234,7 @@ TEST(ChirpCsvImport, ABandNoRadioCoversIsRefusedBeforeAnyChannelIsClamped)
         const RadioConfig before = cfg;
         const CsvImportReport report = ImportChirpCsv(text, band, cfg);
         EXPECT_FALSE(report.ok);
-        EXPECT_NE(report.error.find("not one a radio covers"), std::string::npos) << report.error;
+        EXPECT_EQ(report.error, (Message{MessageId::CsvBandUnusable, {FormatBandText(band)}}));
         EXPECT_EQ(std::memcmp(&cfg, &before, sizeof cfg), 0);
     }
 }
@@ -306,6 +312,48 @@ TEST(ChirpCsvImport, GbkFileFromASpreadsheetIsRead)
     EXPECT_EQ(DisplayNameUtf8(cfg.channels[1].name), "\xE4\xB8\xAD\xE7\xBB\xA7");
     ASSERT_EQ(report.notes.size(), 1U);
     EXPECT_EQ(report.notes[0].line, 0);
+    EXPECT_EQ(report.notes[0].message, (Message{MessageId::CsvReadAsGbk, {}}));
+}
+
+// The notes as the command line prints them after the file's name, and as the desktop shows them
+// in its languages.
+TEST(ChirpCsvImport, NotesReadAsTheCommandLinePrintsThemAndInEachLanguage)
+{
+    const std::string tail = ",88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n";
+    const std::string text = std::string(kHeader21) +
+                             "3,A,145.000000,,0.000000," + tail +                   // line 2: outside the band
+                             "4,A,440.000000,+,0.001000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,Q,High,,,,,\r\n" +
+                             "5,ABCDEFGH,440.000000,,0.000000," + tail +            // line 4: name cut
+                             "6,A,440.000000,,0.000000,Bogus" + tail +              // line 5: tone mode
+                             "3,B,440.000000,,0.000000," + tail;                    // line 6: replaces line 2
+    RadioConfig cfg = FreshConfig();
+    const CsvImportReport report = ImportChirpCsv(text, kDefaultBand, cfg);
+    ASSERT_TRUE(report.ok) << EnglishText(report.error);
+    const std::vector<std::string> expected = {
+        "line 2: changed: RX frequency 145.000000 MHz changed to 400.000000 MHz (outside the band "
+        "400.00000-480.00000)",
+        "line 2: skipped: location 3 appears again on line 6, which replaces this row",
+        "line 3: changed: TX frequency 440.001000 MHz changed to 440.000000 MHz (not on the 5 kHz or 6.25 kHz "
+        "channel raster)",
+        "line 3: changed: skip 'Q' is not understood; the channel stays in the scan list",
+        "line 4: changed: name 'ABCDEFGH' cut to 'ABCDEF' (6 bytes; a Chinese character takes 2)",
+        "line 5: skipped: tone mode 'Bogus' is not supported",
+    };
+    std::vector<std::string> english;
+    for (const CsvNote& note : report.notes) english.push_back(FormatCsvNote(note));
+    EXPECT_EQ(english, expected);
+
+    ASSERT_EQ(report.notes.size(), expected.size());
+    TAppLang lang("C");
+    SyncAppLangType(lang, 0);
+    EXPECT_EQ(FormatCsvNote(report.notes[5], lang), expected[5]);
+    SyncAppLangType(lang, 1);
+    EXPECT_EQ(FormatCsvNote(report.notes[5], lang), "第 5 行：已跳过：不支持亚音模式“Bogus”");
+    SyncAppLangType(lang, 2);
+    EXPECT_EQ(FormatCsvNote(report.notes[5], lang), "第 5 行：已跳過：不支持亞音模式“Bogus”");
+    // A note about the whole file has no line.
+    const CsvNote fileNote{0, CsvNoteKind::Changed, {MessageId::CsvReadAsGbk, {}}};
+    EXPECT_EQ(FormatCsvNote(fileNote), "changed: the file is not UTF-8; it was read as GBK text");
 }
 
 // A configuration with every shape the export writes.
@@ -377,7 +425,7 @@ TEST(ChirpCsvExport, ImportOfAnExportGivesTheSameFileAndChannels)
     const std::string first = ExportChirpCsv(original);
     RadioConfig imported = FreshConfig();
     const CsvImportReport report = ImportChirpCsv(first, kDefaultBand, imported);
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok) << EnglishText(report.error);
     EXPECT_TRUE(report.notes.empty()) << NotesText(report);
     EXPECT_EQ(report.channelsImported, 13);
     EXPECT_EQ(ExportChirpCsv(imported), first);
@@ -402,6 +450,12 @@ TEST(ChirpCsvExport, NamesThatAreNotValidGbkStillGiveText)
     EXPECT_EQ(DisplayNameUtf8(field), "A??B");
 }
 
+// The errors that refuse a whole file.
+constexpr MessageId kWholeFileErrors[] = {
+    MessageId::CsvUtf16, MessageId::CsvNotText, MessageId::CsvNoHeader, MessageId::CsvSemicolons, MessageId::CsvTabs,
+    MessageId::CsvNoLocationOrFrequency, MessageId::CsvBandUnusable, MessageId::CsvQuoteNeverClosed,
+};
+
 TEST(ChirpCsvImport, DamagedFilesNeverGiveChannelsOutsideTheBand)
 {
     // Byte changes, cuts and inserted separators in a valid file: the import either refuses the
@@ -425,7 +479,9 @@ TEST(ChirpCsvImport, DamagedFilesNeverGiveChannelsOutsideTheBand)
         RadioConfig cfg = FreshConfig();
         const CsvImportReport report = ImportChirpCsv(text, band, cfg);
         if (!report.ok) {
-            EXPECT_FALSE(report.error.empty());
+            EXPECT_TRUE(std::find(std::begin(kWholeFileErrors), std::end(kWholeFileErrors), report.error.id) !=
+                        std::end(kWholeFileErrors))
+                << EnglishText(report.error);
             continue;
         }
         for (int n = 1; n <= kChannelCount; ++n) {

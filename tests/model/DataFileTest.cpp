@@ -1,6 +1,7 @@
 #include "model/DataFile.h"
 #include "model/RecordFile.h"
 
+#include "support/MessagePrinter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace rvnp4 {
@@ -53,7 +56,7 @@ TEST(DataFile, SaveAfterFileNewThenOpenRestoresRecordAndBand)
     const BandWindow band{136'000'000, 174'000'000};
 
     const FileResult saved = SaveDataFile(dir / "radio.Tvd", cfg, band);
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(saved.ok) << EnglishText(saved.error);
     EXPECT_EQ(saved.bytes, kRadioConfigSize);
     EXPECT_EQ(cfg.bandMax.get(), band.BandMax);  // the record now carries the band it was saved with
     EXPECT_EQ(cfg.bandMin.get(), band.BandMin);
@@ -63,7 +66,7 @@ TEST(DataFile, SaveAfterFileNewThenOpenRestoresRecordAndBand)
     std::memset(&loaded, 0xA5, sizeof loaded);
     BandWindow loadedBand;
     const FileResult opened = LoadDataFile(dir / "radio.Tvd", loaded, loadedBand);
-    ASSERT_TRUE(opened.ok) << opened.error;
+    ASSERT_TRUE(opened.ok) << EnglishText(opened.error);
     EXPECT_EQ(opened.bytes, kRadioConfigSize);
     EXPECT_EQ(Snapshot(loaded), Snapshot(cfg));
     EXPECT_EQ(loadedBand, band);
@@ -102,7 +105,7 @@ TEST(DataFile, OpenReplacesAsManyLeadingBytesAsTheFileHoldsThenTakesTheBand)
         RadioConfig cfg = pattern;
         BandWindow band{1, 2};
         const FileResult r = LoadDataFile(dir / "short.Tvd", cfg, band);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r.ok) << EnglishText(r.error);
         EXPECT_EQ(r.bytes, std::min(size, kRadioConfigSize));
 
         std::vector<std::uint8_t> expected = Snapshot(pattern);
@@ -118,27 +121,43 @@ TEST(DataFile, OpenOfWhatCannotBeReadChangesNothingAndSaysWhy)
 {
     TempDir dir;
     fs::create_directory(dir / "folder.Tvd");
-    const fs::path cases[] = {dir / "missing.Tvd", dir / "folder.Tvd", dir / "no-such-folder" / "radio.Tvd"};
-    for (const auto& path : cases) {
-        SCOPED_TRACE(path.string());
+    const std::string missing = (dir / "missing.Tvd").string();
+    const std::string folder = (dir / "folder.Tvd").string();
+    const std::string inMissingFolder = (dir / "no-such-folder" / "radio.Tvd").string();
+    const struct {
+        std::string path;
+        Message error;
+    } cases[] = {
+        {missing, {MessageId::FileCannotOpen, {missing, "No such file or directory"}}},
+        {folder, {MessageId::FileIsDirectory, {folder}}},
+        {inMissingFolder, {MessageId::FileCannotOpen, {inMissingFolder, "No such file or directory"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         RadioConfig cfg = PatternConfig();
         BandWindow band{123, 456};
-        const FileResult r = LoadDataFile(path, cfg, band);
+        const FileResult r = LoadDataFile(c.path, cfg, band);
         EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.find(path.string()), std::string::npos) << r.error;
+        EXPECT_EQ(r.error, c.error) << EnglishText(r.error);
         EXPECT_EQ(Snapshot(cfg), Snapshot(PatternConfig()));
         EXPECT_EQ(band, (BandWindow{123, 456}));
     }
+    // As the command line words it after "Cannot read data file ".
+    EXPECT_EQ(EnglishText(cases[0].error), missing + ": cannot open: No such file or directory");
+    EXPECT_EQ(EnglishText(cases[1].error), folder + ": is a directory");
 }
 
-// Runs a save that must fail and checks that it touched neither the record nor the folder.
-void ExpectCleanFailure(const TempDir& dir, const fs::path& target)
+// Runs a save that must fail for the reason `expected` (whose path is the target) and checks that
+// it touched neither the record nor the folder.
+void ExpectCleanFailure(const TempDir& dir, const fs::path& target, MessageId expected)
 {
     RadioConfig cfg = PatternConfig();
     const auto before = dir.entries();
     const FileResult r = SaveDataFile(target, cfg, BandWindow{136'000'000, 174'000'000});
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(target.string()), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.id, expected) << EnglishText(r.error);
+    ASSERT_FALSE(r.error.args.empty());
+    EXPECT_EQ(r.error.args.front(), target.string());
     EXPECT_EQ(Snapshot(cfg), Snapshot(PatternConfig()));
     EXPECT_EQ(dir.entries(), before);
 }
@@ -150,21 +169,21 @@ TEST(DataFile, FailedSaveLeavesRecordAndExistingFileIntact)
         SCOPED_TRACE("the path is a directory");
         TempDir dir;
         fs::create_directory(dir / "folder.Tvd");
-        ExpectCleanFailure(dir, dir / "folder.Tvd");
+        ExpectCleanFailure(dir, dir / "folder.Tvd", MessageId::FileIsDirectory);
         EXPECT_TRUE(fs::is_directory(dir / "folder.Tvd"));
         EXPECT_TRUE(fs::is_empty(dir / "folder.Tvd"));
     }
     {
         SCOPED_TRACE("the folder does not exist");
         TempDir dir;
-        ExpectCleanFailure(dir, dir / "no-such-folder" / "radio.Tvd");
+        ExpectCleanFailure(dir, dir / "no-such-folder" / "radio.Tvd", MessageId::FileCannotCreateTemporary);
     }
     {
         SCOPED_TRACE("the existing file is read-only");
         TempDir dir;
         WriteAll(dir / "locked.Tvd", old);
         fs::permissions(dir / "locked.Tvd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        ExpectCleanFailure(dir, dir / "locked.Tvd");
+        ExpectCleanFailure(dir, dir / "locked.Tvd", MessageId::FileReadOnly);
         EXPECT_EQ(ReadAll(dir / "locked.Tvd"), old);
     }
 }
@@ -227,32 +246,36 @@ TEST(DataFile, SaveTargetIsCheckedBeforeTheWorkThatWouldBeLost)
 {
     TempDir dir;
     WriteAll(dir / "existing.Tvd", {1, 2, 3});
+    WriteAll(dir / "locked.Tvd", {1, 2, 3});
+    fs::permissions(dir / "locked.Tvd", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string missingFolder = (dir / "missing").string();
     const struct {
         const char* name;
         std::filesystem::path path;
         bool acceptStreams;
-        const char* reasonStart;  // nullptr: a save can be tried
+        std::optional<Message> reason;  // none: a save can be tried
     } cases[] = {
-        {"new file", dir / "new.Tvd", false, nullptr},
-        {"existing file", dir / "existing.Tvd", false, nullptr},
-        {"a folder", dir.path(), false, "it is a folder"},
-        {"missing folder", dir / "missing" / "x.Tvd", false, "the folder "},
-        {"a device", "/dev/null", false, "not a regular file"},
-        {"a device as a stream", "/dev/null", true, nullptr},
+        {"new file", dir / "new.Tvd", false, std::nullopt},
+        {"existing file", dir / "existing.Tvd", false, std::nullopt},
+        {"a folder", dir.path(), false, Message{MessageId::SaveTargetIsFolder, {}}},
+        {"read-only file", dir / "locked.Tvd", false, Message{MessageId::SaveTargetReadOnly, {}}},
+        {"missing folder", dir / "missing" / "x.Tvd", false, Message{MessageId::SaveTargetNoFolder, {missingFolder}}},
+        {"folder that takes no file", "/proc/rvnp4.Tvd", false,
+         Message{MessageId::SaveTargetCannotCreate, {"/proc", "No such file or directory"}}},
+        {"a device", "/dev/null", false, Message{MessageId::SaveTargetNotRegular, {}}},
+        {"a device as a stream", "/dev/null", true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto reason = CheckSaveTarget(c.path, c.acceptStreams);
-        if (c.reasonStart == nullptr) {
-            EXPECT_FALSE(reason.has_value()) << *reason;
-        } else {
-            ASSERT_TRUE(reason.has_value());
-            EXPECT_EQ(reason->rfind(c.reasonStart, 0), 0U) << *reason;
-        }
+        EXPECT_EQ(reason, c.reason) << (reason ? EnglishText(*reason) : std::string("none"));
     }
+    // As the command line words them after "Cannot write PATH: ".
+    EXPECT_EQ(EnglishText(*cases[4].reason), "the folder " + missingFolder + " does not exist");
+    EXPECT_EQ(EnglishText(*cases[5].reason), "no file can be created in the folder /proc (No such file or directory)");
     auto entries = dir.entries();
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, std::vector<std::string>{"existing.Tvd"}) << "the probe file must not stay";
+    EXPECT_EQ(entries, (std::vector<std::string>{"existing.Tvd", "locked.Tvd"})) << "the probe file must not stay";
 }
 
 }  // namespace

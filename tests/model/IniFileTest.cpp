@@ -1,5 +1,7 @@
 #include "model/IniFile.h"
 
+#include "support/MessagePrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,7 +223,7 @@ TEST_F(IniFileOnDisk, SaveAndReloadKeepsUnrelatedLines)
     std::ofstream(path, std::ios::binary) << kMessyFile;
 
     IniLoadResult loaded = IniFile::load(path);
-    ASSERT_EQ(loaded.status, IniLoadStatus::Loaded) << loaded.error;
+    ASSERT_EQ(loaded.status, IniLoadStatus::Loaded) << EnglishText(loaded.error);
     loaded.ini.setInt("config", "Port", 5);
     ASSERT_TRUE(loaded.ini.save(path).ok);
 
@@ -241,11 +243,16 @@ TEST_F(IniFileOnDisk, LoadTellsAMissingFileFromAnUnreadableOne)
 
     const IniLoadResult directory = IniFile::load(m_dir);
     EXPECT_EQ(directory.status, IniLoadStatus::Unreadable);
-    EXPECT_FALSE(directory.error.empty());
+    EXPECT_EQ(directory.error, (Message{MessageId::IniNotRegular, {m_dir.string()}}));
 
     const fs::path huge = m_dir / "huge.ini";
     std::ofstream(huge, std::ios::binary) << std::string(IniFile::kMaxFileBytes + 1, 'x');
-    EXPECT_EQ(IniFile::load(huge).status, IniLoadStatus::Unreadable);
+    const IniLoadResult tooLarge = IniFile::load(huge);
+    EXPECT_EQ(tooLarge.status, IniLoadStatus::Unreadable);
+    EXPECT_EQ(tooLarge.error, (Message{MessageId::IniTooLarge, {huge.string()}}));
+    // As the command line words them after "Warning: the configuration file is ignored: ".
+    EXPECT_EQ(EnglishText(directory.error), m_dir.string() + ": not a regular file");
+    EXPECT_EQ(EnglishText(tooLarge.error), huge.string() + ": too large for a configuration file");
 
     const fs::path empty = m_dir / "empty.ini";
     std::ofstream(empty, std::ios::binary).flush();
