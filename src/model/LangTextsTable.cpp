@@ -927,6 +927,30 @@ const std::array<LangTextRow, kLangTextCount> LangTexts = {{
     {"Start", "开始", "\xE9\x5F\xCA\xBC"},
     // 465: 取消
     {"Cancel", "取消", "\xC8\xA1\xCF\xFB"},
+    // 466: 撤銷(&U)
+    {"&Undo", "撤销(&U)", "\xB3\xB7\xE4\x4E(&U)"},
+    // 467: 重做(&R)
+    {"&Redo", "重做(&R)", "\xD6\xD8\xD7\xF6(&R)"},
+    // 468: 剪切(&T)
+    {"Cu&t", "剪切(&T)", "\xBC\xF4\xC7\xD0(&T)"},
+    // 469: 複製(&C)
+    {"&Copy", "复制(&C)", "\xD1\x7D\xD1\x75(&C)"},
+    // 470: 粘貼(&P)
+    {"&Paste", "粘贴(&P)", "\xD5\xB3\xD9\x4E(&P)"},
+    // 471: 刪除(&D)
+    {"&Delete", "删除(&D)", "\x84\x68\xB3\xFD(&D)"},
+    // 472: 剪切
+    {"Cut", "剪切", "\xBC\xF4\xC7\xD0"},
+    // 473: 刪除
+    {"Delete", "删除", "\x84\x68\xB3\xFD"},
+    // 474: 部分粘貼的值已被修改或未被接受：
+    {"Some pasted values were changed or not taken:", "部分粘贴的值已被修改或未被接受：", "\xB2\xBF\xB7\xD6\xD5\xB3\xD9\x4E\xB5\xC4\xD6\xB5\xD2\xD1\xB1\xBB\xD0\xDE\xB8\xC4\xBB\xF2\xCE\xB4\xB1\xBB\xBD\xD3\xCA\xDC\xA3\xBA"},
+    // 475: 信道 {1}，{2}：{3} 已存為 {4}
+    {"Channel {1}, {2}: {3} was stored as {4}", "信道 {1}，{2}：{3} 已存为 {4}", "\xD0\xC5\xB5\xC0 {1}\xA3\xAC{2}\xA3\xBA{3} \xD2\xD1\xB4\xE6\x9E\xE9 {4}"},
+    // 476: 信道 {1}，{2}：{3} 未被接受
+    {"Channel {1}, {2}: {3} was not taken", "信道 {1}，{2}：{3} 未被接受", "\xD0\xC5\xB5\xC0 {1}\xA3\xAC{2}\xA3\xBA{3} \xCE\xB4\xB1\xBB\xBD\xD3\xCA\xDC"},
+    // 477: 超出信道 99 或最後一列的 {1} 個單元格被忽略
+    {"{1} cells beyond channel 99 or the last column were left out", "超出信道 99 或最后一列的 {1} 个单元格被忽略", "\xB3\xAC\xB3\xF6\xD0\xC5\xB5\xC0 99 \xBB\xF2\xD7\xEE\xE1\xE1\xD2\xBB\xC1\xD0\xB5\xC4 {1} \x82\x80\x86\xCE\xD4\xAA\xB8\xF1\xB1\xBB\xBA\xF6\xC2\xD4"},
 }};
 
 }  // namespace rvnp4

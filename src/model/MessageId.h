@@ -7,7 +7,7 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kLangTextCount = 466;
+inline constexpr std::size_t kLangTextCount = 478;
 
 enum class MessageId : int {
     PasswordNotMatch = 237,  // Password not match
@@ -207,6 +207,18 @@ enum class MessageId : int {
     UserWarnOk = 463,  // OK
     ProgramStartButton = 464,  // Start
     ProgramCancelButton = 465,  // Cancel
+    EditUndo = 466,  // &Undo
+    EditRedo = 467,  // &Redo
+    EditCut = 468,  // Cu&t
+    EditCopy = 469,  // &Copy
+    EditPaste = 470,  // &Paste
+    EditDelete = 471,  // &Delete
+    StepCut = 472,  // Cut
+    StepDelete = 473,  // Delete
+    PasteReport = 474,  // Some pasted values were changed or not taken:
+    PasteAdjusted = 475,  // Channel {1}, {2}: {3} was stored as {4}
+    PasteRefused = 476,  // Channel {1}, {2}: {3} was not taken
+    PasteLeftOut = 477,  // {1} cells beyond channel 99 or the last column were left out
 };
 
 }  // namespace rvnp4
