@@ -304,7 +304,7 @@ Script ReadScript(FuzzInput& in)
             break;
         }
         case LineFault::CutShort: d.position = in.byte(); break;
-        case LineFault::Delayed: d.delay = 3500us * in.byte(); break;
+        case LineFault::Delayed: d.delay = 8ms * in.byte(); break;
         case LineFault::LateNoise: {
             const std::size_t count = 1 + in.byte() % 3U;
             d.delay = 200us * in.byte();

@@ -17,8 +17,8 @@
 //     byte replaced   position, byte
 //     noise inserted  count - 1 (modulo 3), position, the noise bytes
 //     cut short       position (how many answer bytes arrive, modulo the answer's length)
-//     delayed         delay in steps of 3.5 ms (at most 892 ms: the answer still comes before
-//                     the request is repeated; a later one answers a repeat that never came)
+//     delayed         delay in steps of 8 ms, up to 2.04 s: past the repeat of the request, so
+//                     that an answer may come after its request has been sent again
 //     late noise      count - 1 (modulo 3), delay in steps of 200 us, the noise bytes
 //   Missing bytes read as zero; requests past the script are clean.
 //
