@@ -4,14 +4,26 @@
 
 namespace rvnp4 {
 
+namespace {
+
+std::string PortDeviceKey(unsigned port) { return "COM" + std::to_string(port); }
+
+}  // namespace
+
 PortDirectory LoadPortDirectory(const IniFile& ini)
 {
     PortDirectory directory;
     for (unsigned port = 1; port <= kMaxPortNumber; ++port) {
-        const std::string path = ini.getString(kPortsSection, "COM" + std::to_string(port), "");
+        const std::string path = ini.getString(kPortsSection, PortDeviceKey(port), "");
         if (!path.empty()) directory.setDevice(port, path);
     }
     return directory;
+}
+
+bool WritePortDevice(IniFile& ini, unsigned port, std::string_view path)
+{
+    if (port < 1 || port > kMaxPortNumber || path.find_first_of("\r\n") != std::string_view::npos) return false;
+    return ini.setString(kPortsSection, PortDeviceKey(port), path);
 }
 
 void ReadPortSettings(const IniFile& ini, PortSettings& settings)

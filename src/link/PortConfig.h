@@ -21,6 +21,10 @@ inline constexpr std::string_view kAutoSeachPortKey = "AutoSeachPort";
 // device. An empty path is ignored.
 PortDirectory LoadPortDirectory(const IniFile& ini);
 
+// Names the device of port 1..9 in section "ports"; an empty path gives the port its default
+// device again. False, changing nothing, for a port outside 1..9 or a path a line cannot hold.
+bool WritePortDevice(IniFile& ini, unsigned port, std::string_view path);
+
 // Reads "Port" (default 1) and "AutoSeachPort" (default true). A port number outside 1..9 becomes
 // 1, the same fallback as a configured port that is not present. AvailablePorts is left alone.
 void ReadPortSettings(const IniFile& ini, PortSettings& settings);

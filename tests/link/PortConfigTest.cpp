@@ -66,5 +66,28 @@ TEST(PortConfig, DirectoryTakesNamedDevicesAndKeepsDefaultsForTheRest)
     EXPECT_EQ(directory.devicePath(10), "/dev/ttyUSB9") << "ports above 9 are never configured";
 }
 
+TEST(PortConfig, WrittenDevicesReadBackAndAnEmptyOneGivesTheDefault)
+{
+    IniFile ini = IniFile::parse("[config]\nPort=2\n[ports]\nCOM2=/dev/ttyS1\n");
+    EXPECT_TRUE(WritePortDevice(ini, 3, "/dev/ttyACM0"));
+    EXPECT_TRUE(WritePortDevice(ini, 2, ""));
+    EXPECT_TRUE(WritePortDevice(ini, 9, "/dev/serial/by-id/usb-FTDI cable"));
+    const struct {
+        unsigned port;
+        const char* path;
+    } refused[] = {{0, "/dev/ttyS0"}, {10, "/dev/ttyS9"}, {4, "/dev/tty\nUSB3"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.port);
+        EXPECT_FALSE(WritePortDevice(ini, r.port, r.path));
+    }
+
+    const PortDirectory directory = LoadPortDirectory(IniFile::parse(ini.text()));
+    EXPECT_EQ(directory.devicePath(2), "/dev/ttyUSB1");
+    EXPECT_EQ(directory.devicePath(3), "/dev/ttyACM0");
+    EXPECT_EQ(directory.devicePath(4), "/dev/ttyUSB3");
+    EXPECT_EQ(directory.devicePath(9), "/dev/serial/by-id/usb-FTDI cable");
+    EXPECT_EQ(IniFile::parse(ini.text()).getInt("config", "Port", 0), 2) << "other sections are left alone";
+}
+
 }  // namespace
 }  // namespace rvnp4
