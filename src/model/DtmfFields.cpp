@@ -26,10 +26,10 @@ constexpr std::array kCodeFields{
 
 constexpr std::array<int, kAddrBookColumnCount> kAddrBookHeaderRows = {147, 148, 227};
 
-bool isEntry(int n) { return n >= 1 && n <= kAddrBookEntryCount; }
+bool IsEntry(int n) { return n >= 1 && n <= kAddrBookEntryCount; }
 
-AddrBookEntry& entryOf(RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
-const AddrBookEntry& entryOf(const RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
+AddrBookEntry& EntryOf(RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
+const AddrBookEntry& EntryOf(const RadioConfig& cfg, int n) { return cfg.addrBook[static_cast<std::size_t>(n - 1)]; }
 
 // A code field's digit bytes and count, in place.
 struct CodeBytes {
@@ -37,28 +37,28 @@ struct CodeBytes {
     std::uint8_t& count;
 };
 
-CodeBytes codeBytes(RadioConfig& cfg, const DtmfCodeField& field)
+CodeBytes CodeBytesOf(RadioConfig& cfg, const DtmfCodeField& field)
 {
     const auto bytes = RecordBytes(cfg).subspan(field.offset, sizeof(DtmfCode));
     return {bytes.first(sizeof(DtmfCode::digits)), bytes[offsetof(DtmfCode, count)]};
 }
 
-EditResult result(EditOutcome outcome, std::string shown)
+EditResult Result(EditOutcome outcome, std::string shown)
 {
     return EditResult{outcome, DisplayText::Literal(std::move(shown)), false};
 }
 
 // Stores a typed code over `shownNow`. The digit bytes are cleared first.
-EditResult commitCode(CodeBytes code, std::string_view text)
+EditResult CommitCode(CodeBytes code, std::string_view text)
 {
     const std::string shownNow = DtmfCodeText(code.digits, code.count);
-    if (text == shownNow) return result(EditOutcome::Unchanged, shownNow);
+    if (text == shownNow) return Result(EditOutcome::Unchanged, shownNow);
 
     const bool cut = text.size() > kDtmfCodeMaxChars;
     std::vector<std::uint8_t> digits;
     for (const char typed : text.substr(0, kDtmfCodeMaxChars)) {
         const int digit = DtmfDigitCode(DtmfEditKey(typed).value_or(typed));
-        if (digit < 0) return result(EditOutcome::Rejected, shownNow);
+        if (digit < 0) return Result(EditOutcome::Rejected, shownNow);
         digits.push_back(static_cast<std::uint8_t>(digit));
     }
     std::fill(code.digits.begin(), code.digits.end(), std::uint8_t{0});
@@ -66,8 +66,8 @@ EditResult commitCode(CodeBytes code, std::string_view text)
     code.count = static_cast<std::uint8_t>(digits.size());
 
     const std::string shown = DtmfCodeText(code.digits, code.count);
-    if (shown == shownNow) return result(EditOutcome::Unchanged, shown);
-    return result(cut ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
+    if (shown == shownNow) return Result(EditOutcome::Unchanged, shown);
+    return Result(cut ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ std::string DtmfFieldText(const RadioConfig& cfg, const DtmfCodeField& field)
 
 EditResult CommitDtmfCode(RadioConfig& cfg, const DtmfCodeField& field, std::string_view text)
 {
-    return commitCode(codeBytes(cfg, field), text);
+    return CommitCode(CodeBytesOf(cfg, field), text);
 }
 
 // ---- Address book --------------------------------------------------------------------------------
@@ -125,36 +125,36 @@ int AddrBookHeaderRow(AddrBookColumn column) { return kAddrBookHeaderRows[static
 
 DisplayText AddrBookCellText(const RadioConfig& cfg, int entry, AddrBookColumn column)
 {
-    if (!isEntry(entry)) return {};
+    if (!IsEntry(entry)) return {};
     if (column == AddrBookColumn::Number) return DisplayText::Literal(std::to_string(entry));
     if (!IsAddrBookEntryUsed(cfg, entry)) return {};
-    const AddrBookEntry& e = entryOf(cfg, entry);
+    const AddrBookEntry& e = EntryOf(cfg, entry);
     if (column == AddrBookColumn::Name) return DisplayText::Literal(DisplayNameUtf8(e.name));
     return DisplayText::Literal(DtmfCodeText(e.digits, e.count));
 }
 
 bool CanOpenAddrBookEditor(const RadioConfig& cfg, int entry, AddrBookColumn column)
 {
-    if (!isEntry(entry) || column == AddrBookColumn::Number) return false;
+    if (!IsEntry(entry) || column == AddrBookColumn::Number) return false;
     return column == AddrBookColumn::Name || !AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal.empty();
 }
 
 EditResult CommitAddrBookName(RadioConfig& cfg, int entry, std::string_view utf8)
 {
-    if (!isEntry(entry)) return result(EditOutcome::Rejected, {});
+    if (!IsEntry(entry)) return Result(EditOutcome::Rejected, {});
     const bool used = IsAddrBookEntryUsed(cfg, entry);
     if (utf8.empty()) {
-        if (!used) return result(EditOutcome::Unchanged, {});
+        if (!used) return Result(EditOutcome::Unchanged, {});
         SetAddrBookEntryUsed(cfg, entry, false);
-        return result(EditOutcome::Stored, {});
+        return Result(EditOutcome::Stored, {});
     }
     const GbkName gbk = NameToGbk(utf8, kNameBytes);
     // A name of nothing the radio can store would make an entry that shows no name.
     if (gbk.gbk.empty()) {
-        return result(EditOutcome::Rejected, AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal);
+        return Result(EditOutcome::Rejected, AddrBookCellText(cfg, entry, AddrBookColumn::Name).literal);
     }
 
-    AddrBookEntry& e = entryOf(cfg, entry);
+    AddrBookEntry& e = EntryOf(cfg, entry);
     const AddrBookEntry before = e;
     if (!used) {
         SetAddrBookEntryUsed(cfg, entry, true);
@@ -165,20 +165,20 @@ EditResult CommitAddrBookName(RadioConfig& cfg, int entry, std::string_view utf8
     std::copy(gbk.gbk.begin(), gbk.gbk.end(), e.name.begin());
     const std::string shown = DisplayNameUtf8(e.name);
     if (used && std::equal(e.name.begin(), e.name.end(), before.name.begin())) {
-        return result(EditOutcome::Unchanged, shown);
+        return Result(EditOutcome::Unchanged, shown);
     }
-    return result(gbk.cut || gbk.dropped ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
+    return Result(gbk.cut || gbk.dropped ? EditOutcome::Adjusted : EditOutcome::Stored, shown);
 }
 
 EditResult CommitAddrBookCode(RadioConfig& cfg, int entry, std::string_view text)
 {
-    if (!isEntry(entry) || !IsAddrBookEntryUsed(cfg, entry)) return result(EditOutcome::Rejected, {});
+    if (!IsEntry(entry) || !IsAddrBookEntryUsed(cfg, entry)) return Result(EditOutcome::Rejected, {});
     if (text.empty()) {
         SetAddrBookEntryUsed(cfg, entry, false);
-        return result(EditOutcome::Stored, {});
+        return Result(EditOutcome::Stored, {});
     }
-    AddrBookEntry& e = entryOf(cfg, entry);
-    return commitCode(CodeBytes{e.digits, e.count}, text);
+    AddrBookEntry& e = EntryOf(cfg, entry);
+    return CommitCode(CodeBytes{e.digits, e.count}, text);
 }
 
 }  // namespace rvnp4

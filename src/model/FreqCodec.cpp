@@ -25,18 +25,16 @@ constexpr std::uint32_t kUhfDialogLow = 320'000'000;
 constexpr std::uint32_t kUhfHigh = 520'000'000;
 
 // Channel raster: multiples of 5 kHz stay, anything else falls to the 6.25 kHz raster below.
-constexpr std::uint32_t snapToRaster(std::uint32_t hz)
+constexpr std::uint32_t SnapToRaster(std::uint32_t hz)
 {
     return hz % kStep5k == 0 ? hz : hz - hz % kStep6k25;
 }
 
-bool isRadioBandFreq(std::uint32_t hz)
+bool IsRadioBandFreq(std::uint32_t hz)
 {
     return (hz >= kVhfLow && hz <= kVhfHigh) || (hz >= kMidLow && hz <= kMidHigh) ||
            (hz >= kUhfLow && hz <= kUhfHigh);
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -72,7 +70,7 @@ std::optional<std::uint32_t> ParseFreqText(std::string_view text)
             point = true;
             continue;
         }
-        if (!isDigit(c)) return std::nullopt;
+        if (!IsAsciiDigit(c)) return std::nullopt;
         anyDigit = true;
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (!point) {
@@ -99,12 +97,12 @@ std::uint32_t ClampAndSnapFreq(std::uint32_t hz, const BandWindow& band)
     } else if (hz > band.BandMax) {
         hz = band.BandMax;
     }
-    return snapToRaster(hz);
+    return SnapToRaster(hz);
 }
 
 std::uint32_t SnapOffsetFreq(std::uint32_t hz)
 {
-    return hz >= kMaxOffsetHz ? 0U : snapToRaster(hz);
+    return hz >= kMaxOffsetHz ? 0U : SnapToRaster(hz);
 }
 
 std::uint32_t SnapBandLimit(std::uint32_t hz)
@@ -119,12 +117,12 @@ std::uint32_t SnapBandLimit(std::uint32_t hz)
         hz = kUhfHigh;
     }
     // Every band edge lies on the raster, so snapping never moves a limit back into a gap.
-    return snapToRaster(hz);
+    return SnapToRaster(hz);
 }
 
 BandWindow ValidateRadioBand(std::uint32_t minHz, std::uint32_t maxHz)
 {
-    if (!isRadioBandFreq(minHz) || !isRadioBandFreq(maxHz)) return kDefaultBand;
+    if (!IsRadioBandFreq(minHz) || !IsRadioBandFreq(maxHz)) return kDefaultBand;
     return BandWindow{minHz, maxHz};
 }
 

@@ -5,7 +5,7 @@
 namespace rvnp4 {
 namespace {
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ GbkName NameToGbk(std::string_view utf8, std::size_t maxBytes)
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t len = Utf8CharLength(lead);
-        if (len == 0 || i + len > utf8.size() || (len == 1 && isControl(lead))) {
+        if (len == 0 || i + len > utf8.size() || (len == 1 && IsControlByte(lead))) {
             out.dropped = true;
             ++i;
             continue;
@@ -85,7 +85,7 @@ std::string DisplayNameUtf8(std::span<const std::uint8_t> gbkField)
         }
     }
     for (char& c : out) {
-        if (isControl(static_cast<unsigned char>(c))) c = '?';
+        if (IsControlByte(static_cast<unsigned char>(c))) c = '?';
     }
     return out;
 }

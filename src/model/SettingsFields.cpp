@@ -179,7 +179,7 @@ struct KeyPair {
 };
 constexpr KeyPair kKeyPairs[] = {{"cbKey_1_Short", "cbKey_1_Long"}, {"cbKey_2_Short", "cbKey_2_Long"}};
 
-const KeyPair* keyPairOf(const SettingField& field)
+const KeyPair* KeyPairOf(const SettingField& field)
 {
     for (const KeyPair& pair : kKeyPairs) {
         if (field.name == pair.shortPress || field.name == pair.longPress) return &pair;
@@ -187,7 +187,7 @@ const KeyPair* keyPairOf(const SettingField& field)
     return nullptr;
 }
 
-void storeValue(RadioConfig& cfg, const SettingField& field, std::uint16_t value)
+void StoreValue(RadioConfig& cfg, const SettingField& field, std::uint16_t value)
 {
     ByteView bytes(RecordBytes(cfg));
     if (field.width == 2) {
@@ -198,7 +198,7 @@ void storeValue(RadioConfig& cfg, const SettingField& field, std::uint16_t value
 }
 
 // The language row the list of `field` shows for the stored value, or -1.
-int selectedRow(const RadioConfig& cfg, const SettingField& field)
+int SelectedRow(const RadioConfig& cfg, const SettingField& field)
 {
     const auto index = FieldSelection(cfg, field);
     if (!index) return -1;
@@ -207,10 +207,10 @@ int selectedRow(const RadioConfig& cfg, const SettingField& field)
 }
 
 // Whether the key of `field` has a short press that keeps its long press at the first item.
-bool longPressExcluded(const RadioConfig& cfg, const SettingField& field)
+bool LongPressExcluded(const RadioConfig& cfg, const SettingField& field)
 {
     const SettingField* shortField = KeyShortPressField(field);
-    return shortField != nullptr && ShortPressExcludesLongPress(selectedRow(cfg, *shortField));
+    return shortField != nullptr && ShortPressExcludesLongPress(SelectedRow(cfg, *shortField));
 }
 
 }  // namespace
@@ -325,16 +325,16 @@ EditResult CommitFieldIndex(RadioConfig& cfg, const SettingField& field, std::op
     const RadioConfig before = cfg;
     EditOutcome outcome = EditOutcome::Stored;
     const SettingField* longField = KeyLongPressField(field);
-    if (longField == &field && longPressExcluded(cfg, field) && *index != 0) {
+    if (longField == &field && LongPressExcluded(cfg, field) && *index != 0) {
         index = 0;
         value = field.values[0];
         outcome = EditOutcome::Adjusted;
     }
     // The item already shown keeps the stored value, which may lie between two items (a TOT of
     // 181 s shows "180").
-    if (index != current) storeValue(cfg, field, *value);
-    if (longField != nullptr && longField != &field && longPressExcluded(cfg, field)) {
-        storeValue(cfg, *longField, longField->values[0]);
+    if (index != current) StoreValue(cfg, field, *value);
+    if (longField != nullptr && longField != &field && LongPressExcluded(cfg, field)) {
+        StoreValue(cfg, *longField, longField->values[0]);
     }
     if (std::equal(RecordBytes(before).begin(), RecordBytes(before).end(), RecordBytes(cfg).begin())) {
         outcome = EditOutcome::Unchanged;
@@ -347,19 +347,19 @@ EditResult CommitFieldChecked(RadioConfig& cfg, const SettingField& field, bool 
     if (field.kind != ControlKind::CheckBox) return {EditOutcome::Rejected, {}, false};
     // A state already shown keeps the stored value (a non-zero value other than 1 stays).
     if (FieldChecked(cfg, field) == checked) return {EditOutcome::Unchanged, {}, false};
-    storeValue(cfg, field, checked ? 1 : 0);
+    StoreValue(cfg, field, checked ? 1 : 0);
     return {EditOutcome::Stored, {}, false};
 }
 
 const SettingField* KeyShortPressField(const SettingField& keyField)
 {
-    const KeyPair* pair = keyPairOf(keyField);
+    const KeyPair* pair = KeyPairOf(keyField);
     return pair != nullptr ? FindSettingField(pair->shortPress) : nullptr;
 }
 
 const SettingField* KeyLongPressField(const SettingField& keyField)
 {
-    const KeyPair* pair = keyPairOf(keyField);
+    const KeyPair* pair = KeyPairOf(keyField);
     return pair != nullptr ? FindSettingField(pair->longPress) : nullptr;
 }
 

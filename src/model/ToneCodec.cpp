@@ -1,5 +1,7 @@
 #include "model/ToneCodec.h"
 
+#include "model/AsciiText.h"
+
 #include <algorithm>
 
 namespace rvnp4 {
@@ -25,16 +27,15 @@ namespace {
 
 constexpr std::uint32_t kGolayGenerator = 0xC75;  // x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
-bool isDigitOrPoint(char c) { return isDigit(c) || c == '.'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsDigitOrPoint(char c) { return IsAsciiDigit(c) || c == '.'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // "Dooo" followed by the polarity letter: the four leading characters must be D and three octal
 // digits; anything after the letter is ignored.
 std::optional<Tone> parseDcsText(std::string_view s, std::uint8_t type)
 {
-    if (s[0] != 'D' || !isOctal(s[1]) || !isOctal(s[2]) || !isOctal(s[3])) return std::nullopt;
+    if (s[0] != 'D' || !IsOctalDigit(s[1]) || !IsOctalDigit(s[2]) || !IsOctalDigit(s[3])) return std::nullopt;
     const auto octal = static_cast<std::uint16_t>((s[1] - '0') * 64 + (s[2] - '0') * 8 + (s[3] - '0'));
     return Tone{type, static_cast<std::uint16_t>(kDcsBase + octal)};
 }
@@ -42,17 +43,17 @@ std::optional<Tone> parseDcsText(std::string_view s, std::uint8_t type)
 // The character shape a CTCSS text must have before it is read as a number: two to five
 // characters, no leading 3, 4 or 5, a digit second, and from four characters on exactly the
 // decimal point form ("67.0", "100.", "254.1").
-bool hasCtcssShape(std::string_view s)
+bool HasCtcssShape(std::string_view s)
 {
     const std::size_t len = s.size();
     if (len < 2 || len > 5) return false;
-    if (s[0] == '3' || s[0] == '4' || s[0] == '5' || !isDigit(s[1])) return false;
-    if (len == 3) return isDigitOrPoint(s[2]);
+    if (s[0] == '3' || s[0] == '4' || s[0] == '5' || !IsAsciiDigit(s[1])) return false;
+    if (len == 3) return IsDigitOrPoint(s[2]);
     if (len >= 4) {
-        if (!isDigitOrPoint(s[2]) || !isDigitOrPoint(s[3])) return false;
+        if (!IsDigitOrPoint(s[2]) || !IsDigitOrPoint(s[3])) return false;
         if (s[2] == '.' && s[3] == '.') return false;
         if (s[2] != '.' && s[3] != '.') return false;
-        if (len == 5 && !isDigit(s[4])) return false;
+        if (len == 5 && !IsAsciiDigit(s[4])) return false;
     }
     return true;
 }
@@ -63,16 +64,16 @@ bool hasCtcssShape(std::string_view s)
 // plain digit concatenation would misread as 254.1 Hz).
 // Leading zeros are read as digits: "050" is 50.0 Hz, although the shape rule refuses the text
 // "50.0" that the same tone formats to. Both are the editor's established rules; kept as they are.
-std::optional<std::uint16_t> readCtcssValue(std::string_view s)
+std::optional<std::uint16_t> ReadCtcssValue(std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && isSpace(s[i])) ++i;
+    while (i < s.size() && IsSpace(s[i])) ++i;
     std::uint32_t value = 0;
-    while (i < s.size() && isDigit(s[i])) value = value * 10 + static_cast<std::uint32_t>(s[i++] - '0');
+    while (i < s.size() && IsAsciiDigit(s[i])) value = value * 10 + static_cast<std::uint32_t>(s[i++] - '0');
     if (i < s.size() && s[i] == '.') ++i;
     value *= 10;
-    if (i < s.size() && isDigit(s[i])) value += static_cast<std::uint32_t>(s[i++] - '0');
-    while (i < s.size() && isDigit(s[i])) {
+    if (i < s.size() && IsAsciiDigit(s[i])) value += static_cast<std::uint32_t>(s[i++] - '0');
+    while (i < s.size() && IsAsciiDigit(s[i])) {
         if (s[i++] != '0') return std::nullopt;
     }
     if (value > 0xFFFF) return std::nullopt;
@@ -80,7 +81,7 @@ std::optional<std::uint16_t> readCtcssValue(std::string_view s)
 }
 
 // Remainder of x^(11+k) divided by the generator, for data bit k.
-constexpr std::uint32_t golayParityOfBit(unsigned k)
+constexpr std::uint32_t GolayParityOfBit(unsigned k)
 {
     std::uint32_t r = 1U << 11;  // x^11 mod g = g - x^11 after the first reduction below
     r ^= kGolayGenerator;
@@ -90,18 +91,18 @@ constexpr std::uint32_t golayParityOfBit(unsigned k)
     }
     return r;
 }
-static_assert(golayParityOfBit(0) == 0x475 && golayParityOfBit(1) == 0x49F && golayParityOfBit(11) == 0x63A);
+static_assert(GolayParityOfBit(0) == 0x475 && GolayParityOfBit(1) == 0x49F && GolayParityOfBit(11) == 0x63A);
 
-constexpr std::uint32_t golayParity(std::uint32_t data)
+constexpr std::uint32_t GolayParity(std::uint32_t data)
 {
     std::uint32_t p = 0;
     for (unsigned k = 0; k < 12; ++k) {
-        if (data & (1U << k)) p ^= golayParityOfBit(k);
+        if (data & (1U << k)) p ^= GolayParityOfBit(k);
     }
     return p;
 }
 
-constexpr std::uint32_t reverse23(std::uint32_t v)
+constexpr std::uint32_t Reverse23(std::uint32_t v)
 {
     std::uint32_t r = 0;
     for (unsigned i = 0; i < 23; ++i) {
@@ -120,8 +121,8 @@ std::optional<Tone> ParseToneText(std::string_view text)
     if (fifth == 'I') return parseDcsText(text, kToneDcsInverted);
 
     if (text.empty()) return Tone{kToneOff, kToneCodeNone};
-    if (!hasCtcssShape(text)) return std::nullopt;
-    const auto value = readCtcssValue(text);
+    if (!HasCtcssShape(text)) return std::nullopt;
+    const auto value = ReadCtcssValue(text);
     if (!value || *value < kCtcssMin || *value > kCtcssMax) return std::nullopt;
     return Tone{kToneCtcss, *value};
 }
@@ -162,7 +163,7 @@ bool IsStandardTone(std::uint16_t code, std::uint8_t type)
 DcsWord EncodeDcsWord(std::uint16_t code, std::uint8_t type)
 {
     const std::uint32_t data = (code & 0xFFFU) | 0x800U;
-    const std::uint32_t word = reverse23(data | (golayParity(data) << 12));
+    const std::uint32_t word = Reverse23(data | (GolayParity(data) << 12));
     auto a = static_cast<std::uint8_t>(word >> 16);
     auto b = static_cast<std::uint16_t>(word & 0xFFFFU);
     if (type == kToneDcsInverted) {
