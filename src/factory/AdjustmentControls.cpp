@@ -14,7 +14,7 @@ constexpr int kSqOffsetLimit = 50;
 constexpr int kVolumeSteps = 9;
 constexpr int kBattTableEntries = 10;
 
-AdjustmentControl Control(std::string name, std::size_t offset, ControlKind kind, int min, int max,
+AdjustmentControl Control(std::string name, std::size_t offset, AdjustmentControlKind kind, int min, int max,
                           std::uint8_t width = 1)
 {
     return {std::move(name), static_cast<std::uint8_t>(offset), kind, width, min, max, {}};
@@ -22,14 +22,14 @@ AdjustmentControl Control(std::string name, std::size_t offset, ControlKind kind
 
 std::vector<AdjustmentControl> BuildControls()
 {
-    const auto K = ControlKind::CheckBox;
-    const auto S = ControlKind::Status;
+    const auto K = AdjustmentControlKind::CheckBox;
+    const auto S = AdjustmentControlKind::Status;
     std::vector<AdjustmentControl> c{
         Control("cModu_dten", offsetof(A, moduDetect), K, 0, 1),
         Control("cPkdet_dten", offsetof(A, pkdetDetect), K, 0, 1),
         Control("cBattLowPowerOff", offsetof(A, battLowPowerOff), K, 0, 1),
-        Control("cb1846Xtal", offsetof(A, crystal1846), ControlKind::List, 0, 1),
-        Control("cbLcdContrast", offsetof(A, lcdContrast), ControlKind::List, 0, 255),
+        Control("cb1846Xtal", offsetof(A, crystal1846), AdjustmentControlKind::List, 0, 1),
+        Control("cbLcdContrast", offsetof(A, lcdContrast), AdjustmentControlKind::List, 0, 255),
         Control("sCurBatt", offsetof(A, curBatt), S, 0, 255),
         Control("sRssi_db", offsetof(A, rssiDb), S, 0, 255),
         Control("sRssi_cmp1", offsetof(A, rssiCmp1), S, 0, 255),
@@ -47,14 +47,14 @@ std::vector<AdjustmentControl> BuildControls()
     c[2].enables = "eBatt_PowerOn";
     for (int n = 1; n <= kVolumeSteps; ++n) {
         c.push_back(Control("cb1846Vol_" + std::to_string(n), offsetof(A, volumeSteps) + static_cast<std::size_t>(n),
-                            ControlKind::List, 0, 255));
+                            AdjustmentControlKind::List, 0, 255));
     }
     for (int n = 0; n < kSqOffsetColumns; ++n) {
         const auto column = static_cast<std::size_t>(n);
         c.push_back(Control("udSQ_offset_" + std::to_string(n), offsetof(A, sqOffsetWide) + column,
-                            ControlKind::UpDown, -kSqOffsetLimit, kSqOffsetLimit));
+                            AdjustmentControlKind::UpDown, -kSqOffsetLimit, kSqOffsetLimit));
         c.push_back(Control("udSQ_offset_nar_" + std::to_string(n), offsetof(A, sqOffsetNarrow) + column,
-                            ControlKind::UpDown, -kSqOffsetLimit, kSqOffsetLimit));
+                            AdjustmentControlKind::UpDown, -kSqOffsetLimit, kSqOffsetLimit));
     }
     return c;
 }
@@ -115,12 +115,12 @@ int ReadControlValue(const AdjustmentData& adj, const AdjustmentControl& control
     const ConstByteView view(RecordBytes(adj));
     if (control.width == 2) return view.u16le(control.offset);
     const std::uint8_t byte = view.u8(control.offset);
-    return control.kind == ControlKind::UpDown ? static_cast<std::int8_t>(byte) : byte;
+    return control.kind == AdjustmentControlKind::UpDown ? static_cast<std::int8_t>(byte) : byte;
 }
 
 bool StoreControlValue(AdjustmentData& adj, const AdjustmentControl& control, int value)
 {
-    if (control.kind == ControlKind::Status || value < control.min || value > control.max) return false;
+    if (control.kind == AdjustmentControlKind::Status || value < control.min || value > control.max) return false;
     ByteView(RecordBytes(adj)).setU8(control.offset, static_cast<std::uint8_t>(value));
     return true;
 }

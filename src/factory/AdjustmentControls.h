@@ -15,7 +15,7 @@
 
 namespace rvnp4 {
 
-enum class ControlKind {
+enum class AdjustmentControlKind {
     CheckBox,  // 1 checked, 0 not
     List,      // the item index is the value
     UpDown,    // a signed position
@@ -25,7 +25,7 @@ enum class ControlKind {
 struct AdjustmentControl {
     std::string name;        // control name, e.g. "cModu_dten", "udSQ_offset_nar_3"
     std::uint8_t offset;     // in AdjustmentData
-    ControlKind kind;
+    AdjustmentControlKind kind;
     std::uint8_t width;      // stored bytes: 1, or 2 little-endian (a status value)
     int min;                 // the values the control can store
     int max;
