@@ -69,6 +69,12 @@ DisplayText ChannelCellText(const RadioConfig& cfg, int channel, ChannelColumn c
     return {};
 }
 
+std::string ProgrammingTimeText(const ProgrammingTime& time)
+{
+    return std::to_string(time.year) + "-" + std::to_string(time.month) + "-" + std::to_string(time.day) + "  " +
+           std::to_string(time.hour) + ":" + std::to_string(time.minute);
+}
+
 bool CanOpenChannelEditor(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
     if (!isChannel(channel) || column == ChannelColumn::Number) return false;

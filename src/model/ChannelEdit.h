@@ -60,6 +60,10 @@ bool IsNonstandardTone(std::uint8_t type, std::uint16_t code);
 // The tone warning of a cell: a tone column of a channel in use whose tone is nonstandard.
 bool ChannelCellIsNonstandard(const RadioConfig& cfg, int channel, ChannelColumn column);
 
+// The channel page's last programming time: year-month-day, two spaces, hour:minute, each number
+// in decimal without leading zeros ("2024-3-7  9:05" shows as "2024-3-7  9:5").
+std::string ProgrammingTimeText(const ProgrammingTime& time);
+
 // ---- Typing ------------------------------------------------------------------------------------
 
 // Key filters: the character an editor takes for a typed one, or nothing when the key is
