@@ -5,6 +5,7 @@
 #include "link/PortScan.h"
 #include "ui/ChannelPage.h"
 #include "ui/DocumentSignals.h"
+#include "ui/EditActions.h"
 #include "ui/KeyPage.h"
 #include "ui/LangUi.h"
 #include "ui/MainActions.h"
@@ -66,6 +67,7 @@ TForm1::TForm1(const StartOptions& options, QWidget* parent)
 
     m_actions = new MainActions(this);
     buildPages();
+    m_editActions = new EditActions(*m_document, *m_channelPage, m_actions->MenuEdit, [this] { commitEdits(); }, this);
     connectCommands();
 
     statusBar()->setObjectName("StatusBar1");
@@ -85,7 +87,12 @@ TForm1::TForm1(const StartOptions& options, QWidget* parent)
     }
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1()
+{
+    // An open editor stores its value while the document is still there.
+    commitEdits();
+    FormDestroy();
+}
 
 void TForm1::buildPages()
 {
@@ -143,6 +150,7 @@ void TForm1::ApplyLanguageTexts()
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(title);
     m_actions->retranslate(m_lang, m_language);
+    m_editActions->retranslate(m_lang);
     PageControl_Home->setTabText(0, LangText(m_lang, kRowChannelPage));
     PageControl_Home->setTabText(1, LangText(m_lang, kRowOptionPage));
     PageControl_Home->setTabText(2, LangText(m_lang, kRowKeyPage));

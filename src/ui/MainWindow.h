@@ -27,6 +27,7 @@ namespace rvnp4::ui {
 
 class ChannelPage;
 class DocumentSignals;
+class EditActions;
 class KeyPage;
 class MainActions;
 class OptionPage;
@@ -92,6 +93,7 @@ private:
     DataFilePrompt m_prompt = AskDataFileName;
 
     MainActions* m_actions = nullptr;
+    EditActions* m_editActions = nullptr;  // Undo, Redo and the channel grid's clipboard
     QPushButton* bHide = nullptr;
     QTabWidget* PageControl_Home = nullptr;
     ChannelPage* m_channelPage = nullptr;
