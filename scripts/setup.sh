@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test the project, and the further
-# Debian packages given as arguments (scripts/fuzz.sh asks for clang).
+# Installs what a fresh Debian 12 machine lacks to build and test the project (the desktop
+# application's Qt 6 Widgets included), and the further Debian packages given as arguments
+# (scripts/fuzz.sh asks for clang, scripts/run.sh for the Chinese fonts).
 set -euo pipefail
 
-packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev "$@")
+packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev qt6-base-dev qt6-base-dev-tools libgl-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

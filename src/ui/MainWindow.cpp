@@ -75,6 +75,7 @@ TForm1::TForm1(const StartOptions& options, QWidget* parent)
     if (m_options.demoDevice) {
         m_demoLabel = new QLabel(this);
         m_demoLabel->setObjectName("sDemoRadio");
+        m_demoLabel->setContentsMargins(0, 0, 8, 0);
         statusBar()->addPermanentWidget(m_demoLabel);
     }
 
