@@ -8,6 +8,7 @@
 #include "model/Messages.h"
 #include "model/RecordFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -58,8 +59,9 @@ std::optional<Outcome> LoadExactRecordFile(const fs::path& path, const RecordFil
     const auto size = fs::file_size(path, ec);
     if (ec) return DataError("Cannot read " + name + " " + PathText(path) + ": " + ec.message());
     if (size != kind.size) {
-        return DataError("Not " + article + " " + name + ": " + PathText(path) + " is " + std::to_string(size) +
-                         " bytes long, " + article + " " + name + " is " + std::to_string(kind.size));
+        return DataError("Not " + article + " " + name + ": " + PathText(path) + " is " +
+                         CountText(static_cast<std::size_t>(size), "byte") + " long, " + article + " " + name + " is " +
+                         std::to_string(kind.size));
     }
     const FileResult result = load();
     if (!result.ok) return DataError("Cannot read " + name + " " + EnglishText(result.error));
@@ -77,6 +79,34 @@ std::string PathText(const std::filesystem::path& path)
     return std::string(utf8.begin(), utf8.end());
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    // Follows a link at the end of the path even when it leads nowhere yet, then resolves the
+    // folders: "out.Tvd", "./out.Tvd" and a dangling link to it all name one place.
+    const auto resolved = [](fs::path p) {
+        std::error_code error;
+        for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, error)); ++hops) {
+            const fs::path target = fs::read_symlink(p, error);
+            if (error) break;
+            p = target.is_absolute() ? target : p.parent_path() / target;
+        }
+        const fs::path absolute = fs::absolute(p, error);
+        const fs::path canonical = fs::weakly_canonical(absolute, error);
+        return (error ? absolute : canonical).lexically_normal();
+    };
+    return resolved(a) == resolved(b);
+}
+
+std::optional<Outcome> CheckOutputPath(const std::filesystem::path& path, bool streamOk)
+{
+    if (const auto reason = CheckSaveTarget(path, streamOk)) {
+        return CantCreate("Cannot write " + PathText(path) + ": " + EnglishText(*reason));
+    }
+    return std::nullopt;
+}
+
 std::string StandardEndMessage(ExitCode code)
 {
     std::optional<Message> message;
@@ -91,6 +121,7 @@ std::string StandardEndMessage(ExitCode code)
 }
 
 Outcome Succeeded() { return {ExitCode::Success, StandardEndMessage(ExitCode::Success)}; }
+Outcome SucceededQuietly() { return {ExitCode::Success, {}}; }
 Outcome UsageError(std::string message) { return {ExitCode::Usage, std::move(message)}; }
 Outcome DataError(std::string message) { return {ExitCode::DataError, std::move(message)}; }
 Outcome CantCreate(std::string message) { return {ExitCode::CantCreate, std::move(message)}; }
@@ -108,7 +139,7 @@ int Finish(const Outcome& outcome)
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    std::cerr << line << '\n';
+    if (!line.empty()) std::cerr << line << '\n';
     std::cerr.flush();
     return static_cast<int>(outcome.code);
 }
@@ -229,7 +260,7 @@ std::optional<std::string> Utf8ArgToGbk(std::string_view utf8, std::size_t maxBy
         return std::nullopt;
     }
     if (gbk->size() > maxBytes) {
-        error = std::string(what) + ": the text takes " + std::to_string(gbk->size()) + " bytes, at most " +
+        error = std::string(what) + ": the text takes " + CountText(gbk->size(), "byte") + ", at most " +
                 std::to_string(maxBytes) + " are allowed (a Chinese character takes 2)";
         return std::nullopt;
     }
@@ -262,6 +293,7 @@ std::optional<Outcome> LoadInputAdjustmentFile(const std::filesystem::path& path
 
 std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, RadioConfig& cfg, const BandWindow& band)
 {
+    if (auto failure = CheckOutputPath(path)) return failure;
     const FileResult result = SaveDataFile(path, cfg, band);
     if (!result.ok) return CantCreate("Cannot write data file " + EnglishText(result.error));
     return std::nullopt;
@@ -269,6 +301,7 @@ std::optional<Outcome> SaveOutputDataFile(const std::filesystem::path& path, Rad
 
 std::optional<Outcome> SaveOutputAdjustmentFile(const std::filesystem::path& path, const AdjustmentData& adj)
 {
+    if (auto failure = CheckOutputPath(path)) return failure;
     const FileResult result = SaveAdjustmentFile(path, adj);
     if (!result.ok) return CantCreate("Cannot write adjustment file " + EnglishText(result.error));
     return std::nullopt;
@@ -280,8 +313,14 @@ std::optional<Outcome> ReadInputText(const std::filesystem::path& path, std::siz
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) return DataError("Cannot read " + PathText(path) + ": no such file");
     if (std::filesystem::is_directory(status)) return DataError("Cannot read " + PathText(path) + ": it is a folder");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return DataError("Cannot read " + PathText(path) + ": it cannot be opened");
+    if (!in) {
+        // The system's reason (permission denied, ...), when the library left one.
+        const int reason = errno;
+        return DataError("Cannot read " + PathText(path) + ": " +
+                         (reason != 0 ? std::generic_category().message(reason) : std::string("it cannot be opened")));
+    }
     // Read at most one byte beyond the limit, so that an endless device is refused too.
     std::string buffer(maxBytes + 1, '\0');
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -297,6 +336,7 @@ std::optional<Outcome> ReadInputText(const std::filesystem::path& path, std::siz
 
 std::optional<Outcome> WriteOutputText(const std::filesystem::path& path, std::string_view text)
 {
+    if (auto failure = CheckOutputPath(path)) return failure;
     const FileResult result = SaveRecordFile(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!result.ok) return CantCreate("Cannot write " + EnglishText(result.error));

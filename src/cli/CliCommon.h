@@ -22,12 +22,14 @@
 
 namespace rvnp4::cli {
 
-// Exit status of the program. 0-3 are the transfer outcomes; 64 and 65 follow sysexits.h.
+// Exit status of the program. 0-3 are the transfer outcomes; 64 and 65 follow sysexits.h; an
+// interrupted transfer ends with 128 + the signal's number.
 enum class ExitCode : int {
     Success = 0,
     CommunicationFalse = 1,
     PasswordError = 2,
     DeviceOldVersion = 3,
+    RowsSkipped = 4,  // import-csv wrote its output, but some rows of the file were not imported
     Usage = 64,       // the command line is wrong
     DataError = 65,   // an input file cannot be read or is not valid
     CantCreate = 73,  // an output file cannot be written
@@ -44,13 +46,16 @@ struct Outcome {
 };
 
 Outcome Succeeded();
+// A success with no end message: what --help ends with.
+Outcome SucceededQuietly();
 Outcome UsageError(std::string message);
 Outcome DataError(std::string message);
 Outcome CantCreate(std::string message);
 // One of the transfer outcomes, with its standard end message.
 Outcome TransferEnd(ExitCode code);
 
-// Flushes standard output, then writes the end message alone on the last line of standard error.
+// Flushes standard output, then writes the end message alone on the last line of standard error
+// (nothing for an empty message).
 // Returns the exit status; a success whose standard output could not be written ends as CantCreate.
 int Finish(const Outcome& outcome);
 
@@ -60,6 +65,7 @@ struct Command {
     std::string_view synopsis;  // "new --out FILE.Tvd [--band MIN-MAX]"
     std::string_view summary;   // one line of what it does
     Outcome (*run)(std::span<const std::string> args);
+    std::string_view help = {};  // more lines for the command's --help, each ending in a line break
 };
 
 // The command groups; each lives in its own source file.
@@ -89,6 +95,11 @@ std::optional<ParsedArgs> ParseArgs(std::span<const std::string> args, std::span
 // A path as UTF-8 text, for messages.
 std::string PathText(const std::filesystem::path& path);
 
+// Whether two paths lead to one file: the same file now (a hard or symbolic link included), or the
+// same place once symbolic links and "." and ".." are resolved, so that writing one would replace
+// the other even before either exists.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // "MIN-MAX" in MHz, decimals allowed ("400-480", "136.5-174"). Both limits must be band limits
 // the band dialog accepts (136-174, 200-260, 320-520 MHz on the 5 kHz / 6.25 kHz raster) and
 // MIN below MAX; otherwise nullopt with a message naming the problem.
@@ -103,6 +114,12 @@ std::optional<std::string> Utf8ArgToGbk(std::string_view utf8, std::size_t maxBy
                                         std::string& error);
 
 // ---- Files ------------------------------------------------------------------------------------
+
+// An output file must be creatable before anything else is done: a transfer of minutes should not
+// end in "cannot write", and every command words a missing folder the same way. The file is saved
+// through a new file beside it, so the folder must take one. A stream (a trace to /dev/stderr, a
+// pipe) is written in place and passes when `streamOk`. On failure the CantCreate outcome.
+std::optional<Outcome> CheckOutputPath(const std::filesystem::path& path, bool streamOk = false);
 
 // A data file given as input: it must exist and be exactly one RadioConfig long. On failure the
 // DataError outcome to end with.

@@ -9,12 +9,15 @@
 #include "model/DtmfFields.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
+#include "model/AsciiText.h"
 #include "model/LangTexts.h"
 #include "model/Messages.h"
 #include "model/SettingsFields.h"
 #include "model/ToneCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -251,6 +254,8 @@ std::string CellWords(const RadioConfig& cfg, int n, ChannelColumn column)
 {
     const DisplayText text = ChannelCellText(cfg, n, column);
     if (text.isLangRow()) return English(text.langRow);
+    // A receive-only channel: its TX is off.
+    if (column == ChannelColumn::TxFreq && cfg.channels[static_cast<std::size_t>(n)].txFreq.get() == 0) return "Off";
     if (column != ChannelColumn::RxTone && column != ChannelColumn::TxTone) return text.literal;
     if (text.literal.empty()) return "?";
     return ChannelCellIsNonstandard(cfg, n, column) ? text.literal + '*' : text.literal;
@@ -434,16 +439,9 @@ std::string ShowJson(const std::string& path, const RadioConfig& cfg, const Band
 
 // ---- The commands -----------------------------------------------------------------------------
 
-// Whether two paths name one existing file, so that an output would overwrite an input.
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 Outcome RunNew(std::span<const std::string> args)
 {
-    static constexpr OptionSpec kOptions[] = {{"--out"}, {"--band"}};
+    static constexpr OptionSpec kOptions[] = {{"--out"}, {"--band"}, {"--force", false}};
     std::string error;
     const auto parsed = ParseArgs(args, kOptions, 0, error);
     if (!parsed) return UsageError(error);
@@ -451,6 +449,13 @@ Outcome RunNew(std::span<const std::string> args)
     if (!out || out->empty()) return UsageError("new: --out FILE.Tvd is required");
     const auto band = BandOption(*parsed, error);
     if (!band) return UsageError(error);
+    // A new file over a data file clears all its data: only on request, as the desktop's File New
+    // asks "Clear all data ?" first. A folder is left to the save's own refusal.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(*out, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(*out, ec) && !parsed->has("--force")) {
+        return UsageError("new: " + *out + " exists; give --force to replace it with a new file (its data is lost)");
+    }
 
     RadioConfig cfg{};
     ProgrammingTime lastProgrammed;
@@ -496,9 +501,50 @@ Outcome RunExportCsv(std::span<const std::string> args)
     return Succeeded();
 }
 
+// --renumber, --first N and --encoding as the importer's options; nullopt with `error` set.
+std::optional<CsvImportOptions> ImportOptions(const ParsedArgs& parsed, std::string& error)
+{
+    CsvImportOptions options;
+    options.encoding = CsvEncoding::Utf8;
+    if (const auto encoding = parsed.value("--encoding")) {
+        if (EqualsNoCase(*encoding, "gbk")) {
+            options.encoding = CsvEncoding::Gbk;
+        } else if (!EqualsNoCase(*encoding, "utf-8") && !EqualsNoCase(*encoding, "utf8")) {
+            error = "--encoding: '" + *encoding + "' is not utf-8 or gbk";
+            return std::nullopt;
+        }
+    }
+    options.renumber = parsed.has("--renumber");
+    if (const auto first = parsed.value("--first")) {
+        if (!options.renumber) {
+            error = "--first is given without --renumber";
+            return std::nullopt;
+        }
+        int n = 0;
+        const auto [end, ec] = std::from_chars(first->data(), first->data() + first->size(), n);
+        if (first->empty() || ec != std::errc{} || end != first->data() + first->size() || n < 1 || n > kChannelCount) {
+            error = "--first: '" + *first + "' is not a channel number 1..99";
+            return std::nullopt;
+        }
+        options.firstChannel = n;
+    }
+    return options;
+}
+
+// The messages of a file refusal that name their line themselves.
+bool NamesItsLine(MessageId id)
+{
+    return id == MessageId::CsvQuoteNeverClosed || id == MessageId::CsvNotUtf8 || id == MessageId::CsvNotGbk ||
+           id == MessageId::CsvNotUtf8OrGbk;
+}
+
+// How many notes of one kind the import prints before it summarises the rest.
+constexpr std::size_t kNotesPerKind = 5;
+
 Outcome RunImportCsv(std::span<const std::string> args)
 {
-    static constexpr OptionSpec kOptions[] = {{"--out"}, {"--base"}};
+    static constexpr OptionSpec kOptions[] = {
+        {"--out"}, {"--base"}, {"--renumber", false}, {"--first"}, {"--encoding"}};
     std::string error;
     const auto parsed = ParseArgs(args, kOptions, 1, error);
     if (!parsed) return UsageError(error);
@@ -506,6 +552,8 @@ Outcome RunImportCsv(std::span<const std::string> args)
     if (!out || out->empty()) return UsageError("import-csv: --out FILE.Tvd is required");
     const std::string& csvPath = parsed->positional[0];
     if (SameFile(*out, csvPath)) return UsageError("import-csv: --out would overwrite the CSV file");
+    const auto options = ImportOptions(*parsed, error);
+    if (!options) return UsageError(error);
 
     RadioConfig cfg{};
     ProgrammingTime lastProgrammed;
@@ -522,30 +570,54 @@ Outcome RunImportCsv(std::span<const std::string> args)
 
     std::string text;
     if (auto failure = ReadInputText(csvPath, kMaxCsvBytes, text)) return *failure;
-    const CsvImportReport report = ImportChirpCsv(text, band, cfg);
+    const CsvImportReport report = ImportChirpCsv(text, band, cfg, *options);
     if (!report.ok) {
-        const std::string where = report.errorLine > 0 ? ", line " + std::to_string(report.errorLine) : "";
-        return DataError("Cannot import " + csvPath + where + ": " + EnglishText(report.error));
+        const bool showLine = report.errorLine > 0 && !NamesItsLine(report.error.id);
+        const std::string where = showLine ? ", line " + std::to_string(report.errorLine) : "";
+        const std::string hint =
+            report.error.id == MessageId::CsvNotUtf8 ? " Give --encoding gbk to read a GBK file." : "";
+        return DataError("Cannot import " + csvPath + where + ": " + EnglishText(report.error) + hint);
     }
-    std::size_t skipped = 0;
-    for (const auto& note : report.notes) {
-        Note(csvPath + ": " + FormatCsvNote(note));
-        if (note.kind == CsvNoteKind::Skipped) ++skipped;
+    for (const auto& note : SummariseCsvNotes(report.notes, kNotesPerKind)) Note(csvPath + ": " + FormatCsvNote(note));
+    const bool locationsAbove99 = std::any_of(report.notes.begin(), report.notes.end(), [](const CsvNote& note) {
+        return note.message.id == MessageId::CsvLocationOutOfRange && !note.message.args.empty() &&
+               std::atoi(note.message.args[0].c_str()) > kChannelCount;
+    });
+    if (locationsAbove99) {
+        Note("Rows with locations above 99 were skipped: --renumber places the rows in the free channels from 1 "
+             "(or from --first N).");
+    }
+    const auto imported = static_cast<std::size_t>(report.channelsImported);
+    const auto skipped = static_cast<std::size_t>(report.rowsSkipped);
+    // An import that imports nothing would leave a file without channels: nothing is written.
+    if (imported == 0) {
+        return DataError("Nothing imported from " + csvPath + (skipped > 0 ? ": every row was skipped" : ": it holds no channel rows") +
+                         "; " + *out + " was not written");
     }
     if (auto failure = SaveOutputDataFile(*out, cfg, band)) return *failure;
-    Note("Imported " + CountText(static_cast<std::size_t>(report.channelsImported), "channel") + " from " + csvPath +
-         (skipped > 0 ? ", skipped " + CountText(skipped, "row") : std::string()));
+    const std::string summary = "Imported " + CountText(imported, "channel") + " from " + csvPath + " into " + *out;
+    if (skipped > 0) return Outcome{ExitCode::RowsSkipped, summary + ", skipped " + CountText(skipped, "row")};
+    Note(summary);
     return Succeeded();
 }
 
 constexpr Command kFileCommands[] = {
-    {"new", "new --out FILE.Tvd [--band MIN-MAX]",
-     "create a data file with the File New defaults; --band in MHz, default 400-480", RunNew},
+    {"new", "new --out FILE.Tvd [--band MIN-MAX] [--force]",
+     "create a data file starting from the defaults of a new file; --band in MHz, default 400-480; an existing "
+     "file is replaced only with --force",
+     RunNew},
     {"show", "show FILE.Tvd [--json]", "print channels, settings, DTMF, keys and band of a data file", RunShow},
     {"export-csv", "export-csv FILE.Tvd --out OUT.csv", "write the channels as a CHIRP-compatible CSV file",
      RunExportCsv},
-    {"import-csv", "import-csv IN.csv --out FILE.Tvd [--base FILE.Tvd]",
-     "replace the channels of --base (or of a new file, band 400-480) with a CHIRP CSV file's", RunImportCsv},
+    {"import-csv",
+     "import-csv IN.csv --out FILE.Tvd [--base FILE.Tvd] [--renumber [--first N]] [--encoding utf-8|gbk]",
+     "replace the channels of --base (or of a new file, band 400-480) with a CHIRP CSV file's", RunImportCsv,
+     "  Each row goes to the channel its Location names (1..99); --renumber instead keeps the channels of\n"
+     "  --base and places the rows in order into the free channels from 1 (or from --first N).\n"
+     "  A row whose RX or TX frequency lies outside the band is skipped; a frequency between two steps\n"
+     "  is moved onto the nearest lower step. The file is read as UTF-8; --encoding gbk reads a GBK file.\n"
+     "  Nothing is written when no row can be imported (exit 65); when some rows were skipped the output\n"
+     "  is written and the exit status is 4.\n"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cli/RadioSession.h"
 
 #include "factory/AdjustmentBlock.h"
+#include "factory/AdjustmentFields.h"
 #include "link/PasswordBlock.h"
 #include "model/FreqCodec.h"
 #include "model/GbkText.h"
@@ -28,26 +29,15 @@ constexpr std::size_t kCustomerTextBytes = 12;
 constexpr std::size_t kSerialDigits = 8;
 constexpr std::size_t kCustomerBlockOffset = kPasswordBlockSize;  // in the dealer data: after the password block
 
-// ---- Output files ----------------------------------------------------------------------------
-
-// An output file must be creatable before the radio is touched: a transfer of minutes should not
-// end in "cannot write". The file is saved through a new file beside it, so the folder must take
-// one: a short-lived probe file shows that, whatever the reason it could not (rights, a read-only
-// or virtual file system). A stream (a trace to /dev/stderr, a pipe) is written in place and
-// passes when `streamOk`.
-std::optional<Outcome> CheckOutputPath(const fs::path& path, bool streamOk = false)
-{
-    if (const auto reason = CheckSaveTarget(path, streamOk)) {
-        return CantCreate("Cannot write " + PathText(path) + ": " + EnglishText(*reason));
-    }
-    return std::nullopt;
-}
-
 // ---- Arguments ---------------------------------------------------------------------------------
 
 constexpr OptionSpec kPort{"--port"};
 constexpr OptionSpec kTrace{"--trace"};
 constexpr OptionSpec kPassword{"--password"};
+constexpr OptionSpec kForce{"--force", false};
+
+// The options that name a command's data, adjustment or configuration files.
+constexpr std::string_view kFileOptions[] = {"--in", "--out", "--base", "--config"};
 
 // One radio command's run: its options, the port and trace file they name, and the report of
 // its transfer.
@@ -98,6 +88,16 @@ std::optional<RadioRun> ParseRadioArgs(std::span<const std::string> args, std::s
     }
     RadioRun out{std::move(*parsed), *port, std::nullopt, {}};
     if (const auto trace = out.parsed.value("--trace")) {
+        // The trace is written from the start of the transfer: naming a file of the command would
+        // replace that file's data with the trace.
+        for (const std::string_view option : kFileOptions) {
+            const auto file = out.parsed.value(option);
+            if (file && SameFile(*trace, *file)) {
+                failure = UsageError("--trace " + *trace + " is the file of " + std::string(option) +
+                                     "; the trace would replace it. Give the trace a file of its own");
+                return std::nullopt;
+            }
+        }
         if (auto bad = CheckOutputPath(*trace, true)) {
             failure = *bad;
             return std::nullopt;
@@ -160,6 +160,28 @@ std::optional<Outcome> LoadDataFileForWrite(const fs::path& path, AppState& stat
     return std::nullopt;
 }
 
+// An adjustment file is written into the radio's factory calibration as it stands: values no
+// control of the adjustment dialog stores (a damaged or foreign file) are refused unless --force.
+std::optional<Outcome> CheckAdjustmentForWrite(const ParsedArgs& parsed, const AdjustmentData& adj)
+{
+    constexpr std::size_t kShownIssues = 3;
+    const auto issues = CheckAdjustmentRanges(adj);
+    if (issues.empty()) return std::nullopt;
+    const std::string what = FormatAdjustmentRanges(issues, kShownIssues);
+    if (parsed.has("--force")) {
+        Note("Warning: " + *parsed.value("--in") + " holds " + what + "; written anyway (--force).");
+        return std::nullopt;
+    }
+    return DataError("Not written: " + *parsed.value("--in") + " holds " + what +
+                     ". Nothing was sent to the radio; --force writes the file anyway");
+}
+
+// What the radio said of itself in the handshake.
+std::string VariantText(const TransferReport& report)
+{
+    return report.oldDevice ? "old-layout radio" : report.unit125Hz ? "current layout, 125 Hz unit" : "current layout, 62.5 Hz unit";
+}
+
 // ---- Commands ----------------------------------------------------------------------------------
 
 Outcome RunRead(std::span<const std::string> args)
@@ -209,6 +231,10 @@ Outcome RunWrite(std::span<const std::string> args)
              (report.channelsLeftOut == 1 ? "was" : "were") +
              " not written: this old-layout radio holds channels 1..16 only.");
     }
+    const std::size_t used = ChannelsInUse(state.config).size();
+    const std::size_t written = used - static_cast<std::size_t>(report.oldDevice ? report.channelsLeftOut : 0);
+    Note("Wrote " + CountText(written, "channel") + " to the radio (" + VariantText(report) + ") on " +
+         report.portLabel + "; its band is now " + FormatBandText(state.band) + " MHz, the band of the data file.");
     return Succeeded();
 }
 
@@ -296,7 +322,7 @@ Outcome RunAdjustRead(std::span<const std::string> args)
 
 Outcome RunAdjustWrite(std::span<const std::string> args)
 {
-    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--in"}, {"--band"}};
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, kForce, {"--in"}, {"--band"}};
     Outcome failure;
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in"}, failure);
     if (!radio) return failure;
@@ -306,6 +332,7 @@ Outcome RunAdjustWrite(std::span<const std::string> args)
 
     AppState state = NewState(*band);
     if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
+    if (auto bad = CheckAdjustmentForWrite(radio->parsed, state.adjustment)) return *bad;
     if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
     if (auto end = radio->transfer(state, TransferKind::Adjustment, false)) return *end;
@@ -314,7 +341,7 @@ Outcome RunAdjustWrite(std::span<const std::string> args)
 
 Outcome RunAllWrite(std::span<const std::string> args)
 {
-    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, {"--in"}, {"--config"}};
+    static constexpr OptionSpec kSpec[] = {kPort, kTrace, kPassword, kForce, {"--in"}, {"--config"}};
     Outcome failure;
     auto radio = ParseRadioArgs(args, kSpec, {"--port", "--in", "--config"}, failure);
     if (!radio) return failure;
@@ -322,6 +349,7 @@ Outcome RunAllWrite(std::span<const std::string> args)
     AppState state = NewState();
     if (auto bad = LoadDataFileForWrite(*radio->parsed.value("--config"), state)) return *bad;
     if (auto bad = LoadInputAdjustmentFile(*radio->parsed.value("--in"), state.adjustment)) return *bad;
+    if (auto bad = CheckAdjustmentForWrite(radio->parsed, state.adjustment)) return *bad;
     if (auto bad = ApplyPassword(radio->parsed, state.config)) return *bad;
 
     if (auto end = radio->transfer(state, TransferKind::AllWrite, false)) return *end;
@@ -336,9 +364,9 @@ void PrintStatus(const AdjustmentData& adj)
         const char* label;
         std::string value;
     } rows[] = {
-        {"Current voltage", std::to_string(adj.curBatt)},
-        {"Signal strength", std::to_string(adj.rssiDb)},
-        {"Noise strength", std::to_string(adj.noiseDb)},
+        {"Current voltage", std::to_string(adj.curBatt) + " (raw reading)"},
+        {"Signal strength", std::to_string(adj.rssiDb) + " dB"},
+        {"Noise strength", std::to_string(adj.noiseDb) + " dB"},
         {"Modu signal comparison", YesNo(adj.moduCmp)},
         {"Signal-strength comparison", YesNo(adj.rssiCmp1)},
         {"Noise comparison", YesNo(adj.noiseCmp1)},
@@ -346,7 +374,7 @@ void PrintStatus(const AdjustmentData& adj)
         {"Weak-signal strength comparison", YesNo(adj.rssiCmp3)},
         {"Weak-signal adjacent-channel comparison", YesNo(adj.pkdetCmp)},
         {"Received modulation", std::to_string(adj.pkdetRx)},
-        {"Modulation value", std::to_string(adj.moduDb)},
+        {"Modulation value", std::to_string(adj.moduDb) + " dB"},
         {"Offset", std::to_string(adj.offset.get())},
     };
     std::size_t width = 0;
@@ -423,9 +451,17 @@ Outcome RunSerialWrite(std::span<const std::string> args)
 
 constexpr Command kRadioCommands[] = {
     {"read", "read --port PORT [--password TEXT] --out FILE.Tvd [--base FILE.Tvd] [--trace FILE]",
-     "read the configuration from the radio into a data file (starting from File New or --base)", RunRead},
+     "read the configuration from the radio into a data file (starting from the defaults of a new file, or "
+     "from --base)",
+     RunRead,
+     "  Channel names, the DTMF settings and the address book live only in the data file: the radio stores\n"
+     "  none of them. A read keeps those of --base; without --base they are those of a new file.\n"},
     {"write", "write --port PORT --in FILE.Tvd [--password TEXT] [--trace FILE]",
-     "write a data file to the radio; the password comes from the file unless --password is given", RunWrite},
+     "write a data file to the radio; the password comes from the file unless --password is given", RunWrite,
+     "  The data file's band replaces the radio's. Channel names, the DTMF settings and the address book\n"
+     "  live only in the data file: the radio stores none of them, so keep the file.\n"
+     "  When a write fails after data started to move, the radio may hold part of the new configuration;\n"
+     "  writing again completes it.\n"},
     {"password-write", "password-write --port PORT --new TEXT [--password TEXT] [--trace FILE]",
      "store a new password in the radio (an empty --new removes it)", RunPasswordWrite},
     {"customer-read", "customer-read --port PORT [--trace FILE]", "print the customer text stored in the radio",
@@ -434,10 +470,16 @@ constexpr Command kRadioCommands[] = {
      "store a customer text of at most 12 bytes (a Chinese character takes 2) in the radio", RunCustomerWrite},
     {"adjust-read", "adjust-read --port PORT [--password TEXT] --out FILE.tvda [--band MIN-MAX] [--trace FILE]",
      "read the factory adjustment data into an adjustment file (defaults of --band, 400-480 MHz)", RunAdjustRead},
-    {"adjust-write", "adjust-write --port PORT [--password TEXT] --in FILE.tvda [--band MIN-MAX] [--trace FILE]",
-     "write an adjustment file to the radio and refit every channel's calibration bytes", RunAdjustWrite},
-    {"all-write", "all-write --port PORT [--password TEXT] --in FILE.tvda --config FILE.Tvd [--trace FILE]",
-     "write the adjustment data and the settings of a data file (band from the data file)", RunAllWrite},
+    {"adjust-write",
+     "adjust-write --port PORT [--password TEXT] --in FILE.tvda [--band MIN-MAX] [--force] [--trace FILE]",
+     "write an adjustment file to the radio and refit every channel's calibration bytes", RunAdjustWrite,
+     "  A file with values outside the ranges of the adjustment dialog is refused before the radio is\n"
+     "  touched; --force writes it anyway.\n"},
+    {"all-write",
+     "all-write --port PORT [--password TEXT] --in FILE.tvda --config FILE.Tvd [--force] [--trace FILE]",
+     "write the adjustment data and the settings of a data file (band from the data file)", RunAllWrite,
+     "  A file with values outside the ranges of the adjustment dialog is refused before the radio is\n"
+     "  touched; --force writes it anyway.\n"},
     {"status", "status --port PORT [--out FILE.tvda] [--trace FILE]",
      "read and print the transceiver status; --out saves it in an adjustment file", RunStatus},
     {"serial-read", "serial-read --port PORT [--password TEXT] [--trace FILE]",

@@ -23,8 +23,13 @@ constexpr int kBarWidth = 40;
 constexpr int kProgressFull = 100;
 
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_signal = 0;  // the signal that interrupted, for the exit status
 
-extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+extern "C" void OnInterrupt(int sig)
+{
+    g_signal = sig;
+    g_interrupted = 1;
+}
 
 // Ctrl-C and SIGTERM end the transfer through the engine, so that the port is closed properly
 // (and its exclusive flag cleared) instead of the process dying with the port open.
@@ -33,6 +38,7 @@ public:
     InterruptGuard()
     {
         g_interrupted = 0;
+        g_signal = 0;
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
@@ -154,6 +160,35 @@ PortOpenError OpenOnce(const std::string& device, std::string& detail)
     probe->close();
     detail = probe->lastError();
     return error;
+}
+
+// What a write of this kind puts into the radio, for the end of a write that failed halfway.
+std::string WrittenText(TransferKind kind)
+{
+    switch (kind) {
+    case TransferKind::Config: return "the new configuration";
+    case TransferKind::Adjustment: return "the new adjustment data";
+    case TransferKind::AllWrite: return "the new adjustment data and configuration";
+    case TransferKind::Password: return "the new password";
+    case TransferKind::SerialNumber: return "the new serial number";
+    case TransferKind::CustomerWrite: return "the new customer text";
+    case TransferKind::Status:
+    case TransferKind::CustomerRead: break;
+    }
+    return "the new data";
+}
+
+// Whether the write had started moving data into the radio when it ended.
+bool MovedData(LinkState state) { return state == LinkState::Data || state == LinkState::BlockAck; }
+
+// The end of a failed or interrupted write: before any data moved, the radio is as it was; after,
+// it may hold part of the new data, and writing again completes it.
+std::string WriteEndSuffix(const TransferRequest& request, LinkState state)
+{
+    if (request.read) return {};
+    if (!MovedData(state)) return ": the write failed before any data was sent, the radio is unchanged";
+    return ": the write failed halfway, the radio may now hold part of " + WrittenText(request.kind) +
+           "; writing again completes it";
 }
 
 // Why a transfer ended with "Communication False", in words, from the cause the engine gives.
@@ -305,7 +340,10 @@ std::string_view LinkStateName(LinkState state)
     return "unknown";
 }
 
-LinkTrace::LinkTrace(std::ostream* out) : m_out(out), m_start(std::chrono::steady_clock::now()) {}
+LinkTrace::LinkTrace(std::ostream* out, bool byNumber)
+    : m_out(out), m_byNumber(byNumber), m_start(std::chrono::steady_clock::now())
+{
+}
 
 void LinkTrace::line(std::string_view text)
 {
@@ -324,7 +362,9 @@ void LinkTrace::bytesLine(std::string_view direction, std::span<const std::uint8
 
 void LinkTrace::portOpened(unsigned port, std::string_view device)
 {
-    line("port " + std::to_string(port) + " opened: " + std::string(device));
+    m_lastPort = port;
+    m_lastDevice = std::string(device);
+    line(m_byNumber ? "port " + std::to_string(port) + " opened: " + m_lastDevice : "opened " + m_lastDevice);
 }
 
 void LinkTrace::portClosed() { line("port closed"); }
@@ -358,7 +398,9 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
         traceStream.open(*traceFile, std::ios::out | std::ios::trunc);
         if (!traceStream) return CantCreate("Cannot write the trace file " + PathText(*traceFile));
     }
-    LinkTrace trace(traceFile ? &traceStream : nullptr);
+    // A device path is pinned as port 1; the trace names it as the user gave it.
+    const bool byNumber = port.AutoSeachPort || port.device != port.label;
+    LinkTrace trace(traceFile ? &traceStream : nullptr, byNumber);
     trace.line("start: " + KindText(request) + " on " + port.label);
 
     if (!port.AutoSeachPort) {
@@ -395,12 +437,18 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     report.outcome = engine.lastOutcome().value_or(TransferOutcome::Closed);
     report.interrupted = result == PollLoop::RunResult::Interrupted;
     report.oldDevice = engine.oldDevice();
+    report.unit125Hz = engine.unit125Hz();
+    report.portLabel = port.label;
+    if (port.AutoSeachPort && trace.lastPort() != 0) {
+        report.portLabel = "port " + std::to_string(trace.lastPort()) + " (" + trace.lastDevice() + ")";
+    }
     report.channelsLeftOut = engine.channelsLeftOut();
     report.channelsUnreadable = engine.channelsUnreadable();
     traceStream.flush();
 
     switch (report.outcome) {
     case TransferOutcome::Success:
+        if (port.AutoSeachPort) Note("Automatic search: the radio answered on " + report.portLabel + ".");
         return std::nullopt;
     case TransferOutcome::PasswordError:
         if (request.passwordGiven) {
@@ -415,16 +463,21 @@ std::optional<Outcome> RunTransfer(AppState& state, const PortChoice& port,
     case TransferOutcome::OldVersion:
         Note("This radio has the old memory layout: it only takes configuration reads and writes.");
         return TransferEnd(ExitCode::DeviceOldVersion);
-    case TransferOutcome::CommunicationFalse:
-        Note(ExplainCommunicationFalse(host.end(), port, state));
-        return TransferEnd(ExitCode::CommunicationFalse);
+    case TransferOutcome::CommunicationFalse: {
+        Note((request.read ? "Read failed: " : "Write failed: ") + ExplainCommunicationFalse(host.end(), port, state));
+        Outcome end = TransferEnd(ExitCode::CommunicationFalse);
+        end.message += WriteEndSuffix(request, host.end().stage);
+        return end;
+    }
     case TransferOutcome::Closed:
         break;
     }
     if (report.interrupted) {
-        Note(request.read ? "The transfer was interrupted."
-                          : "The transfer was interrupted; the radio may have taken part of the write.");
-        return Outcome{kInterrupted, "Interrupted"};
+        const int sig = g_signal != 0 ? static_cast<int>(g_signal) : SIGINT;
+        Note(std::string(request.read ? "The read" : "The write") + " was interrupted (" +
+             (sig == SIGTERM ? "SIGTERM" : "Ctrl-C") + ").");
+        return Outcome{static_cast<ExitCode>(128 + sig),
+                       (sig == SIGTERM ? "Terminated" : "Interrupted") + WriteEndSuffix(request, trace.state())};
     }
     return TransferEnd(ExitCode::CommunicationFalse);
 }

@@ -26,8 +26,6 @@
 
 namespace rvnp4::cli {
 
-// The exit status of a transfer the user interrupted (Ctrl-C, SIGTERM): 128 + SIGINT.
-inline constexpr ExitCode kInterrupted = static_cast<ExitCode>(130);
 
 // Where a transfer looks for the radio.
 struct PortChoice {
@@ -60,7 +58,9 @@ std::string PortOpenMessage(const PortChoice& port, PortOpenError error, const s
 // stream it only remembers what a failure message needs.
 class LinkTrace final : public TransferObserver {
 public:
-    explicit LinkTrace(std::ostream* out);
+    // `byNumber`: the port was given as a number, so an opened port is named by its number and
+    // device; otherwise by the device exactly as the user gave it.
+    explicit LinkTrace(std::ostream* out, bool byNumber = true);
 
     void portOpened(unsigned port, std::string_view device) override;
     void portClosed() override;
@@ -71,12 +71,20 @@ public:
     void note(std::string_view what) override;
     void line(std::string_view text);  // any other event worth a line (the start, the end)
 
+    // The link state reached, and the port opened last (0: none) with its device.
+    LinkState state() const { return m_state; }
+    unsigned lastPort() const { return m_lastPort; }
+    const std::string& lastDevice() const { return m_lastDevice; }
+
 private:
     void bytesLine(std::string_view direction, std::span<const std::uint8_t> bytes);
 
     std::ostream* m_out;
+    bool m_byNumber;
     std::chrono::steady_clock::time_point m_start;
     LinkState m_state = LinkState::Handshake;
+    unsigned m_lastPort = 0;
+    std::string m_lastDevice;
 };
 
 std::string_view LinkStateName(LinkState state);
@@ -86,6 +94,8 @@ struct TransferReport {
     TransferOutcome outcome = TransferOutcome::CommunicationFalse;
     bool interrupted = false;
     bool oldDevice = false;
+    bool unit125Hz = false;
+    std::string portLabel;  // the port the transfer ran on: the one given, or the one the search found
     int channelsLeftOut = 0;  // old-layout write: used channels above 16 not written
     std::vector<int> channelsUnreadable;  // old-layout read: damaged records left out of use
 };

@@ -41,9 +41,12 @@ void PrintUsage(std::ostream& out)
            "PORT is a number 1..9 (section [ports] of _config.ini beside the program, else /dev/ttyUSB<n-1>),\n"
            "a device path such as /dev/ttyUSB0, or auto (search ports 1..9 for the radio).\n"
            "--trace FILE writes every byte of the serial link with millisecond timestamps.\n"
+           "Channel names, the DTMF settings and the address book live only in the data file: the radio stores\n"
+           "none of them, so read keeps those of --base.\n"
            "Exit status: 0 SUCCESS, 1 Communication False, 2 Password Error, 3 Device is old version,\n"
-           "64 usage error, 65 an input file that cannot be read or is not valid,\n"
-           "73 an output file that cannot be written, 130 interrupted. The end message is the last line of standard error.\n";
+           "4 import-csv wrote its output but skipped rows of the file, 64 usage error, 65 an input file that\n"
+           "cannot be read or is not valid, 73 an output file that cannot be written, 130 interrupted (Ctrl-C),\n"
+           "143 terminated (SIGTERM). The end message is the last line of standard error.\n";
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
@@ -56,7 +59,7 @@ Outcome Dispatch(const std::vector<std::string>& args)
     }
     if (IsHelp(args[0])) {
         PrintUsage(std::cout);
-        return Succeeded();
+        return SucceededQuietly();
     }
     const Command* command = FindCommand(args[0]);
     if (command == nullptr) {
@@ -67,7 +70,8 @@ Outcome Dispatch(const std::vector<std::string>& args)
     for (const auto& arg : rest) {
         if (arg == "--help" || arg == "-h") {
             std::cout << "Usage: rvnp4-cli " << command->synopsis << "\n  " << command->summary << "\n";
-            return Succeeded();
+            if (!command->help.empty()) std::cout << command->help;
+            return SucceededQuietly();
         }
     }
     Outcome outcome = command->run(rest);

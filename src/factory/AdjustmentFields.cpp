@@ -1,5 +1,7 @@
 #include "factory/AdjustmentFields.h"
 
+#include "model/Messages.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -208,6 +210,99 @@ EditExitResult ApplyEditExit(AdjustmentData& adj, const NumericEdit& edit, std::
     }
     result.shownText = std::to_string(ReadEditValue(adj, edit));
     return result;
+}
+
+namespace {
+
+// The controls other than the numeric edits that store a limited range: the check boxes, the
+// squelch-offset up-downs and the crystal list.
+struct OtherControl {
+    std::string_view name;
+    std::size_t offset;
+    bool isSigned;
+    int min;
+    int max;
+};
+
+constexpr int kSqOffsetLimit = 50;
+
+std::vector<OtherControl> OtherControls()
+{
+    static constexpr std::string_view kWide[kSqOffsetColumns] = {
+        "udSQ_offset_0", "udSQ_offset_1", "udSQ_offset_2", "udSQ_offset_3",  "udSQ_offset_4",
+        "udSQ_offset_5", "udSQ_offset_6", "udSQ_offset_7", "udSQ_offset_8",  "udSQ_offset_9",
+        "udSQ_offset_10", "udSQ_offset_11", "udSQ_offset_12"};
+    static constexpr std::string_view kNarrow[kSqOffsetColumns] = {
+        "udSQ_offset_nar_0", "udSQ_offset_nar_1", "udSQ_offset_nar_2",  "udSQ_offset_nar_3",
+        "udSQ_offset_nar_4", "udSQ_offset_nar_5", "udSQ_offset_nar_6",  "udSQ_offset_nar_7",
+        "udSQ_offset_nar_8", "udSQ_offset_nar_9", "udSQ_offset_nar_10", "udSQ_offset_nar_11",
+        "udSQ_offset_nar_12"};
+    std::vector<OtherControl> controls = {
+        {"cModu_dten", offsetof(A, moduDetect), false, 0, 1},
+        {"cPkdet_dten", offsetof(A, pkdetDetect), false, 0, 1},
+        {"cBattLowPowerOff", offsetof(A, battLowPowerOff), false, 0, 1},
+        {"cb1846Xtal", offsetof(A, crystal1846), false, 0, 1},
+    };
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kSqOffsetColumns); ++n) {
+        controls.push_back({kWide[n], offsetof(A, sqOffsetWide) + n, true, -kSqOffsetLimit, kSqOffsetLimit});
+        controls.push_back({kNarrow[n], offsetof(A, sqOffsetNarrow) + n, true, -kSqOffsetLimit, kSqOffsetLimit});
+    }
+    return controls;
+}
+
+template <typename Render>
+std::string RangesText(std::span<const AdjustmentRangeIssue> issues, std::size_t shown, Render render)
+{
+    std::string list;
+    const std::size_t n = std::min(shown, issues.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const AdjustmentRangeIssue& issue = issues[i];
+        std::string range = std::to_string(issue.min) + ".." + std::to_string(issue.max);
+        if (issue.zeroAllowed) range = render(Message{MessageId::AdjustRangeZeroOr, {range}});
+        if (!list.empty()) list += "; ";
+        list += render(Message{MessageId::AdjustValueOutOfRange,
+                               {std::string(issue.field), std::to_string(issue.value), range}});
+    }
+    if (issues.size() > n) {
+        list += "; " + render(Message{MessageId::AdjustMoreOutOfRange, {std::to_string(issues.size() - n)}});
+    }
+    return render(Message{MessageId::AdjustValuesOutOfRange, {list}});
+}
+
+}  // namespace
+
+std::vector<AdjustmentRangeIssue> CheckAdjustmentRanges(const AdjustmentData& adj)
+{
+    std::vector<AdjustmentRangeIssue> issues;
+    for (const NumericEdit& edit : kEdits) {
+        const int value = ReadEditValue(adj, edit);
+        if (value != 0 && (value < edit.min || value > edit.max)) {
+            issues.push_back({edit.name, edit.offset, value, edit.min, edit.max, edit.min > 0});
+        }
+    }
+    const ConstByteView view(RecordBytes(adj));
+    for (const OtherControl& control : OtherControls()) {
+        const std::uint8_t byte = view.u8(control.offset);
+        const int value = control.isSigned ? static_cast<std::int8_t>(byte) : byte;
+        if (value < control.min || value > control.max) {
+            issues.push_back({control.name, control.offset, value, control.min, control.max, false});
+        }
+    }
+    std::stable_sort(issues.begin(), issues.end(), [](const AdjustmentRangeIssue& a, const AdjustmentRangeIssue& b) {
+        return a.offset < b.offset;
+    });
+    return issues;
+}
+
+std::string FormatAdjustmentRanges(std::span<const AdjustmentRangeIssue> issues, std::size_t shown,
+                                   const TAppLang& lang)
+{
+    return RangesText(issues, shown, [&lang](const Message& m) { return MessageText(lang, m); });
+}
+
+std::string FormatAdjustmentRanges(std::span<const AdjustmentRangeIssue> issues, std::size_t shown)
+{
+    return RangesText(issues, shown, EnglishText);
 }
 
 }  // namespace rvnp4

@@ -5,11 +5,14 @@
 // ApplyEditExit, so every range rule lives here and nowhere in the window code.
 
 #include "factory/AdjustmentData.h"
+#include "model/AppLang.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rvnp4 {
 
@@ -60,5 +63,33 @@ struct EditExitResult {
 // The exit rule of every numeric edit. An empty text stores 0 even where 0 lies outside the
 // family's range (clearing an edit is how a field is zeroed).
 EditExitResult ApplyEditExit(AdjustmentData& adj, const NumericEdit& edit, std::string_view text);
+
+// ---- Whole records ---------------------------------------------------------------------------
+// An adjustment file is written into the radio's factory calibration as it stands, so a record
+// from a file is held to what the dialog's controls could have stored.
+
+// A field whose value no control of the adjustment dialog stores.
+struct AdjustmentRangeIssue {
+    std::string_view field;  // the control's name: "ePinPian_W", "cModu_dten", "udSQ_offset_nar_3"
+    std::size_t offset;      // in AdjustmentData
+    int value;
+    int min;
+    int max;
+    bool zeroAllowed;        // a numeric edit stores 0 when cleared, even below its range
+};
+
+// Every field outside what its control stores, in record order: the numeric edits their family's
+// range or 0, the check boxes 0 or 1, the squelch-offset up-downs -50..50 and the crystal list
+// its two items. The status fields, the volume and contrast lists (any byte) and the unused bytes
+// are not checked.
+std::vector<AdjustmentRangeIssue> CheckAdjustmentRanges(const AdjustmentData& adj);
+
+// The refusal naming the first `shown` issues, in the language's type: "values outside the ranges
+// of the adjustment dialog: ePinPian_W is 2000, outside 0..1023; eFreq_0 is 9, outside 0 or
+// 130..520; and 4 more".
+std::string FormatAdjustmentRanges(std::span<const AdjustmentRangeIssue> issues, std::size_t shown,
+                                   const TAppLang& lang);
+// The same in English, as the command line prints it.
+std::string FormatAdjustmentRanges(std::span<const AdjustmentRangeIssue> issues, std::size_t shown);
 
 }  // namespace rvnp4

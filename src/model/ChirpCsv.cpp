@@ -33,6 +33,33 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix)
 
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
+// A file value as a note quotes it: control characters shown as "?", and cut after
+// kCsvNoteValueChars characters with "…", so that a note stays one readable line whatever the
+// file holds. The text is UTF-8 by the time a row is read.
+std::string shown(std::string_view value)
+{
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        const bool startsCharacter = (c & 0xC0U) != 0x80U;
+        if (startsCharacter && ++chars > kCsvNoteValueChars) {
+            out += "\xE2\x80\xA6";  // …
+            break;
+        }
+        out += c < 0x20 || c == 0x7F ? '?' : value[i];
+    }
+    return out;
+}
+
+// "9,890": a count with thousands separated, as the summary of many notes gives it.
+std::string groupedCount(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 // "146.520000": MHz with six decimals, exact in integer arithmetic.
 std::string mhzText(std::uint32_t hz)
 {
@@ -250,7 +277,7 @@ std::optional<std::uint16_t> parseDcs(std::string_view s)
 struct RowResult {
     std::optional<Message> skipReason;
     std::vector<Message> changes;
-    int location = 0;
+    int location = 0;  // as the file gives it; renumbering takes any location
     std::uint32_t rxHz = 0;
     std::uint32_t txHz = 0;
     Tone rxTone;
@@ -268,17 +295,21 @@ RowResult skipRow(Message reason)
     return r;
 }
 
-// The notes of a frequency that the band clamp or the raster snap changed, for RX or TX.
-struct FreqChangeNotes {
+// The notes of a frequency outside the band (the row is skipped) or off the raster (snapped), for
+// RX or TX.
+struct FreqNotes {
     MessageId outsideBand;
     MessageId offRaster;
 };
-constexpr FreqChangeNotes kRxChangeNotes{MessageId::CsvRxFreqOutsideBand, MessageId::CsvRxFreqOffRaster};
-constexpr FreqChangeNotes kTxChangeNotes{MessageId::CsvTxFreqOutsideBand, MessageId::CsvTxFreqOffRaster};
+constexpr FreqNotes kRxNotes{MessageId::CsvRxFreqOutsideBand, MessageId::CsvRxFreqOffRaster};
+constexpr FreqNotes kTxNotes{MessageId::CsvTxFreqOutsideBand, MessageId::CsvTxFreqOffRaster};
 
 class RowReader {
 public:
-    RowReader(const RowView& row, const BandWindow& band) : m_row(row), m_band(band) {}
+    RowReader(const RowView& row, const BandWindow& band, bool anyLocation)
+        : m_row(row), m_band(band), m_anyLocation(anyLocation)
+    {
+    }
 
     RowResult read()
     {
@@ -293,7 +324,7 @@ public:
         } else if (mode == "NFM") {
             r.wide = false;
         } else {
-            return skipRow({MessageId::CsvModeNotSupported, {std::string(mode)}});
+            return skipRow({MessageId::CsvModeNotSupported, {shown(mode)}});
         }
 
         if (!readFrequencies(r)) return skipRow(m_reason);
@@ -315,10 +346,10 @@ private:
         int value = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc{} || end != text.data() + text.size()) {
-            m_reason = {MessageId::CsvLocationNotNumber, {std::string(text)}};
+            m_reason = {MessageId::CsvLocationNotNumber, {shown(text)}};
             return std::nullopt;
         }
-        if (value < 1 || value > kChannelCount) {
+        if (m_anyLocation ? value < 0 : value < 1 || value > kChannelCount) {
             m_reason = {MessageId::CsvLocationOutOfRange, {std::to_string(value)}};
             return std::nullopt;
         }
@@ -331,15 +362,17 @@ private:
         return false;
     }
 
-    std::uint32_t clampNoted(std::uint32_t hz, const FreqChangeNotes& notes, RowResult& r)
+    // A frequency of the file as the channel editor stores it: one outside the band is no channel
+    // of this radio (the row is skipped, never moved to a band limit); one between raster steps is
+    // snapped, as the grid does with a typed value.
+    std::optional<std::uint32_t> inBand(std::uint32_t hz, const FreqNotes& notes, RowResult& r)
     {
-        const std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
-        if (snapped == hz) return hz;
         if (hz < m_band.BandMin || hz > m_band.BandMax) {
-            r.changes.push_back({notes.outsideBand, {mhzText(hz), mhzText(snapped), FormatBandText(m_band)}});
-        } else {
-            r.changes.push_back({notes.offRaster, {mhzText(hz), mhzText(snapped)}});
+            m_reason = {notes.outsideBand, {mhzText(hz), FormatBandText(m_band)}};
+            return std::nullopt;
         }
+        const std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
+        if (snapped != hz) r.changes.push_back({notes.offRaster, {mhzText(hz), mhzText(snapped)}});
         return snapped;
     }
 
@@ -347,15 +380,17 @@ private:
     {
         const std::string_view freqText = m_row.get(kColFrequency);
         const auto rx = ParseFreqText(freqText);
-        if (!rx) return fail(MessageId::CsvFreqNotMhz, {std::string(freqText)});
+        if (!rx) return fail(MessageId::CsvFreqNotMhz, {shown(freqText)});
         if (*rx == 0) return fail(MessageId::CsvNoFrequency);
-        r.rxHz = clampNoted(*rx, kRxChangeNotes, r);
+        const auto rxHz = inBand(*rx, kRxNotes, r);
+        if (!rxHz) return false;
+        r.rxHz = *rxHz;
 
         const std::string_view duplex = m_row.get(kColDuplex);
         const std::string_view offsetText = m_row.get(kColOffset);
         auto offset = [&]() -> std::optional<std::uint32_t> {
             const auto value = ParseFreqText(offsetText);
-            if (!value) m_reason = {MessageId::CsvOffsetNotMhz, {std::string(offsetText)}};
+            if (!value) m_reason = {MessageId::CsvOffsetNotMhz, {shown(offsetText)}};
             return value;
         };
 
@@ -367,34 +402,44 @@ private:
         if (duplex == "+" || duplex == "-") {
             const auto off = offset();
             if (!off) return false;
+            // CHIRP's default offset is 0: the channel transmits on its receive frequency.
+            if (offsetText.empty()) r.changes.push_back({MessageId::CsvOffsetEmpty, {std::string(duplex)}});
             if (duplex == "+") {
                 tx = std::uint64_t{*rx} + *off;
             } else {
-                if (*off > *rx) return fail(MessageId::CsvOffsetTooLarge, {std::string(offsetText)});
+                if (*off > *rx) return fail(MessageId::CsvOffsetTooLarge, {shown(offsetText)});
                 tx = std::uint64_t{*rx} - *off;
             }
             if (tx > 0xFFFF'FFFFU) return fail(MessageId::CsvTxOutOfRange);
         } else if (EqualsNoCase(duplex, "split")) {
+            // A split without its TX frequency would silently become a receive-only channel.
+            if (offsetText.empty()) return fail(MessageId::CsvSplitWithoutTx);
             const auto off = offset();
             if (!off) return false;
             tx = *off;
         } else if (EqualsNoCase(duplex, "off")) {
             tx = 0;
         } else {
-            return fail(MessageId::CsvDuplexUnknown, {std::string(duplex)});
+            return fail(MessageId::CsvDuplexUnknown, {shown(duplex)});
         }
-        const auto txHz = static_cast<std::uint32_t>(tx);
-        r.txHz = txHz == 0 ? 0 : clampNoted(txHz, kTxChangeNotes, r);
+        // A TX of 0 is a receive-only channel; any other must lie in the band like the RX.
+        r.txHz = static_cast<std::uint32_t>(tx);
+        if (r.txHz == 0) return true;
+        const auto txHz = inBand(r.txHz, kTxNotes, r);
+        if (!txHz) return false;
+        r.txHz = *txHz;
         return true;
     }
 
     // `invalid` says for which direction the tone is refused.
     std::optional<Tone> ctcss(Column c, MessageId invalid)
     {
-        const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedCtcss;
+        // A missing column or an empty field takes CHIRP's default tone.
+        std::string_view text = m_row.get(c);
+        if (text.empty()) text = kUnusedCtcss;
         const auto code = parseCtcss(text);
         if (!code) {
-            m_reason = {invalid, {std::string(text)}};
+            m_reason = {invalid, {shown(text)}};
             return std::nullopt;
         }
         return Tone{kToneCtcss, *code};
@@ -406,7 +451,7 @@ private:
         std::string_view pol = m_row.get(kColDtcsPolarity);
         if (pol.empty()) pol = "NN";
         if (pol.size() != 2 || (pol[0] != 'N' && pol[0] != 'R') || (pol[1] != 'N' && pol[1] != 'R')) {
-            m_reason = {MessageId::CsvDcsPolarityInvalid, {std::string(pol)}};
+            m_reason = {MessageId::CsvDcsPolarityInvalid, {shown(pol)}};
             return std::nullopt;
         }
         return pol[which] == 'R';
@@ -416,10 +461,12 @@ private:
     {
         // Files without an RX DCS column use one code for both directions.
         if (c == kColRxDtcsCode && !m_row.has(c)) c = kColDtcsCode;
-        const std::string_view text = m_row.has(c) ? m_row.get(c) : kUnusedDcs;
+        // A missing column or an empty field takes CHIRP's default code.
+        std::string_view text = m_row.get(c);
+        if (text.empty()) text = kUnusedDcs;
         const auto code = parseDcs(text);
         if (!code) {
-            m_reason = {invalid, {std::string(text)}};
+            m_reason = {invalid, {shown(text)}};
             return std::nullopt;
         }
         const auto inv = inverted(which);
@@ -449,7 +496,7 @@ private:
             const std::string_view rxKind = arrow == std::string_view::npos ? "?" : cross.substr(arrow + 2);
             auto known = [](std::string_view k) { return k.empty() || k == "Tone" || k == "DTCS"; };
             if (!known(txKind) || !known(rxKind) || (txKind.empty() && rxKind.empty())) {
-                return fail(MessageId::CsvCrossModeNotSupported, {std::string(cross)});
+                return fail(MessageId::CsvCrossModeNotSupported, {shown(cross)});
             }
             if (txKind == "Tone") tx = ctcss(kColRTone, MessageId::CsvTxCtcssInvalid);
             if (txKind == "DTCS") tx = dcs(kColDtcsCode, 0, MessageId::CsvTxDcsInvalid);
@@ -457,7 +504,7 @@ private:
             if (rxKind == "Tone") rx = ctcss(kColCTone, MessageId::CsvRxCtcssInvalid);
             if (rxKind == "DTCS") rx = dcs(kColRxDtcsCode, 1, MessageId::CsvRxDcsInvalid);
         } else {
-            return fail(MessageId::CsvToneModeNotSupported, {std::string(mode)});
+            return fail(MessageId::CsvToneModeNotSupported, {shown(mode)});
         }
         if (!tx || !rx) return false;
         r.txTone = *tx;
@@ -474,7 +521,7 @@ private:
             r.scanAdd = false;
         } else {
             r.scanAdd = true;
-            r.changes.push_back({MessageId::CsvSkipUnknown, {std::string(skip)}});
+            r.changes.push_back({MessageId::CsvSkipUnknown, {shown(skip)}});
         }
     }
 
@@ -500,7 +547,7 @@ private:
             return;
         }
         r.highPower = true;
-        r.changes.push_back({MessageId::CsvPowerUnknown, {std::string(power)}});
+        r.changes.push_back({MessageId::CsvPowerUnknown, {shown(power)}});
     }
 
     void readName(RowResult& r)
@@ -508,16 +555,17 @@ private:
         const std::string_view name = m_row.raw(kColName);
         GbkName gbk = NameToGbk(name, kNameBytes);
         r.nameGbk = std::move(gbk.gbk);
-        if (gbk.dropped) r.changes.push_back({MessageId::CsvNameCharactersDropped, {std::string(name)}});
+        if (gbk.dropped) r.changes.push_back({MessageId::CsvNameCharactersDropped, {shown(name)}});
         if (gbk.cut) {
             const std::string kept = DisplayNameUtf8(std::span<const std::uint8_t>(
                 reinterpret_cast<const std::uint8_t*>(r.nameGbk.data()), r.nameGbk.size()));
-            r.changes.push_back({MessageId::CsvNameCut, {std::string(name), kept}});
+            r.changes.push_back({MessageId::CsvNameCut, {shown(name), kept}});
         }
     }
 
     const RowView& m_row;
     const BandWindow& m_band;
+    bool m_anyLocation;
     Message m_reason{};
 };
 
@@ -602,10 +650,84 @@ template <typename Render>
 std::string NoteText(const CsvNote& note, Render render)
 {
     const std::string what = render(note.message);
+    switch (note.kind) {
+    case CsvNoteKind::Summary: return what;
+    case CsvNoteKind::Placed: return render(Message{MessageId::CsvNoteLine, {std::to_string(note.line), what}});
+    case CsvNoteKind::Changed:
+    case CsvNoteKind::Skipped: break;
+    }
     const bool skipped = note.kind == CsvNoteKind::Skipped;
     if (note.line <= 0) return render(Message{skipped ? MessageId::CsvNoteSkipped : MessageId::CsvNoteChanged, {what}});
     return render(Message{skipped ? MessageId::CsvNoteLineSkipped : MessageId::CsvNoteLineChanged,
                           {std::to_string(note.line), what}});
+}
+
+// The summary of the notes of one kind beyond those shown: a phrase for the kinds a large file
+// repeats, a general one for the rest.
+MessageId SummaryOf(MessageId id)
+{
+    switch (id) {
+    case MessageId::CsvLocationRepeated: return MessageId::CsvMoreDuplicateLocations;
+    case MessageId::CsvLocationOutOfRange: return MessageId::CsvMoreLocationsOutOfRange;
+    case MessageId::CsvRxFreqOutsideBand:
+    case MessageId::CsvTxFreqOutsideBand: return MessageId::CsvMoreOutsideBand;
+    case MessageId::CsvNoFreeChannel: return MessageId::CsvMoreWithoutFreeChannel;
+    default: return MessageId::CsvMoreSameNote;
+    }
+}
+
+// The 1-based line number of the first line (lines end at "\n") that `valid` refuses; 0 if none.
+template <typename Valid>
+int firstBadLine(std::string_view text, Valid valid)
+{
+    int line = 1;
+    for (std::size_t start = 0; start <= text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (!valid(text.substr(start, end - start))) return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
+// The file's text as UTF-8 in the chosen encoding. No multi-byte character of UTF-8 or GBK holds
+// a line-feed byte, so a refusal can name the line it found.
+struct DecodedText {
+    std::string text;
+    bool readAsGbk = false;
+    std::optional<Message> error;
+    int errorLine = 0;
+};
+
+DecodedText decodeText(std::string_view raw, CsvEncoding encoding)
+{
+    DecodedText out;
+    const auto gbkOk = [](std::string_view line) { return GbkToUtf8(line).has_value(); };
+    if (encoding == CsvEncoding::Gbk) {
+        if (auto utf8 = GbkToUtf8(raw)) {
+            out.text = std::move(*utf8);
+        } else {
+            out.errorLine = firstBadLine(raw, gbkOk);
+            out.error = Message{MessageId::CsvNotGbk, {std::to_string(out.errorLine)}};
+        }
+        return out;
+    }
+    if (IsValidUtf8(raw)) {
+        out.text = std::string(raw);
+        return out;
+    }
+    // A file saved by a Chinese-language spreadsheet is often GBK rather than UTF-8.
+    if (encoding == CsvEncoding::Auto) {
+        if (auto utf8 = GbkToUtf8(raw)) {
+            out.text = std::move(*utf8);
+            out.readAsGbk = true;
+            return out;
+        }
+    }
+    out.errorLine = firstBadLine(raw, [](std::string_view line) { return IsValidUtf8(line); });
+    out.error = Message{encoding == CsvEncoding::Auto ? MessageId::CsvNotUtf8OrGbk : MessageId::CsvNotUtf8,
+                        {std::to_string(out.errorLine)}};
+    return out;
 }
 
 }  // namespace
@@ -616,6 +738,29 @@ std::string FormatCsvNote(const CsvNote& note, const TAppLang& lang)
 }
 
 std::string FormatCsvNote(const CsvNote& note) { return NoteText(note, EnglishText); }
+
+std::vector<CsvNote> SummariseCsvNotes(const std::vector<CsvNote>& notes, std::size_t perKind)
+{
+    std::map<MessageId, std::size_t> total;
+    for (const CsvNote& note : notes) {
+        if (note.kind != CsvNoteKind::Placed && note.kind != CsvNoteKind::Summary) ++total[note.message.id];
+    }
+    std::map<MessageId, std::size_t> kept;
+    std::vector<CsvNote> out;
+    for (const CsvNote& note : notes) {
+        if (note.kind == CsvNoteKind::Placed || note.kind == CsvNoteKind::Summary) {
+            out.push_back(note);
+            continue;
+        }
+        const MessageId id = note.message.id;
+        const std::size_t n = ++kept[id];
+        if (n <= perKind) out.push_back(note);
+        if (n == perKind && total[id] > perKind) {
+            out.push_back({0, CsvNoteKind::Summary, {SummaryOf(id), {groupedCount(total[id] - perKind)}}});
+        }
+    }
+    return out;
+}
 
 std::string ExportChirpCsv(const RadioConfig& cfg)
 {
@@ -667,7 +812,8 @@ std::string ExportChirpCsv(const RadioConfig& cfg)
     return out;
 }
 
-CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, RadioConfig& target)
+CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, RadioConfig& target,
+                               const CsvImportOptions& options)
 {
     CsvImportReport report;
     auto fatal = [&](Message error, int line) {
@@ -685,17 +831,11 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (text.find('\0') != std::string_view::npos) return fatal({MessageId::CsvNotText, {}}, 0);
 
-    // A file saved by a Chinese-language spreadsheet is often GBK rather than UTF-8.
-    std::string converted;
-    if (!IsValidUtf8(text)) {
-        if (auto utf8 = GbkToUtf8(text)) {
-            converted = std::move(*utf8);
-            text = converted;
-            report.notes.push_back({0, CsvNoteKind::Changed, {MessageId::CsvReadAsGbk, {}}});
-        }
-    }
+    DecodedText decoded = decodeText(text, options.encoding);
+    if (decoded.error) return fatal(*decoded.error, decoded.errorLine);
+    if (decoded.readAsGbk) report.notes.push_back({0, CsvNoteKind::Changed, {MessageId::CsvReadAsGbk, {}}});
 
-    CsvSplit split = splitCsv(text);
+    CsvSplit split = splitCsv(decoded.text);
     if (split.error) return fatal(*split.error, split.errorLine);
     if (split.records.empty()) return fatal({MessageId::CsvNoHeader, {}}, 0);
 
@@ -723,16 +863,41 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
     }
 
     RadioConfig work = target;
-    work.channelUseMap.fill(0);
+    if (!options.renumber) work.channelUseMap.fill(0);
     std::map<int, int> lineOfLocation;
     std::vector<CsvNote> notes;
+    int nextFree = std::max(options.firstChannel, 1);
     for (std::size_t i = 1; i < split.records.size(); ++i) {
-        const RowView row(columns, split.records[i]);
+        const CsvRecord& record = split.records[i];
+        const RowView row(columns, record);
         if (row.allEmpty()) continue;  // a spreadsheet's blank row
-        RowReader reader(row, band);
-        const RowResult r = reader.read();
+        // More fields than columns: an unquoted comma shifted the row, so no field can be trusted.
+        if (record.fields.size() > header.fields.size()) {
+            notes.push_back({row.line(), CsvNoteKind::Skipped,
+                             {MessageId::CsvTooManyFields,
+                              {std::to_string(record.fields.size()), std::to_string(header.fields.size())}}});
+            continue;
+        }
+        RowReader reader(row, band, options.renumber);
+        RowResult r = reader.read();
         if (r.skipReason) {
             notes.push_back({row.line(), CsvNoteKind::Skipped, *r.skipReason});
+            continue;
+        }
+        if (options.renumber) {
+            while (nextFree <= kChannelCount && IsChannelUsed(work, nextFree)) ++nextFree;
+            if (nextFree > kChannelCount) {
+                notes.push_back({row.line(), CsvNoteKind::Skipped,
+                                 {MessageId::CsvNoFreeChannel, {std::to_string(std::max(options.firstChannel, 1))}}});
+                continue;
+            }
+            notes.push_back({row.line(), CsvNoteKind::Placed,
+                             {MessageId::CsvPlaced, {std::to_string(r.location), std::to_string(nextFree)}}});
+            for (const auto& change : r.changes) notes.push_back({row.line(), CsvNoteKind::Changed, change});
+            const auto n = static_cast<std::size_t>(nextFree);
+            work.channels[n] = buildChannel(target.channels[n], false, r);
+            SetChannelUsed(work, nextFree, true);
+            ++report.channelsImported;
             continue;
         }
         for (const auto& change : r.changes) notes.push_back({row.line(), CsvNoteKind::Changed, change});
@@ -754,6 +919,8 @@ CsvImportReport ImportChirpCsv(std::string_view text, const BandWindow& band, Ra
 
     std::stable_sort(notes.begin(), notes.end(), [](const CsvNote& a, const CsvNote& b) { return a.line < b.line; });
     report.notes.insert(report.notes.end(), notes.begin(), notes.end());
+    report.rowsSkipped = static_cast<int>(
+        std::count_if(notes.begin(), notes.end(), [](const CsvNote& n) { return n.kind == CsvNoteKind::Skipped; }));
     target = work;
     report.ok = true;
     return report;

@@ -611,10 +611,10 @@ const std::array<LangTextRow, kLangTextCount> LangTexts = {{
     {"location {1} is outside 1..99", "信道号 {1} 不在 1..99 之内", "\xD0\xC5\xB5\xC0\xCC\x96 {1} \xB2\xBB\xD4\xDA 1..99 \xD6\xAE\x83\xC8"},
     // 307: 不支持模式 {1}（僅支持 FM 或 NFM）
     {"mode {1} is not supported (FM or NFM only)", "不支持模式 {1}（仅支持 FM 或 NFM）", "\xB2\xBB\xD6\xA7\xB3\xD6\xC4\xA3\xCA\xBD {1}\xA3\xA8\x83\x48\xD6\xA7\xB3\xD6 FM \xBB\xF2 NFM\xA3\xA9"},
-    // 308: 接收頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
-    {"RX frequency {1} MHz changed to {2} MHz (outside the band {3})", "接收频率 {1} MHz 已改为 {2} MHz（超出频段 {3}）", "\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {3}\xA3\xA9"},
-    // 309: 發射頻率 {1} MHz 已改為 {2} MHz（超出頻段 {3}）
-    {"TX frequency {1} MHz changed to {2} MHz (outside the band {3})", "发射频率 {1} MHz 已改为 {2} MHz（超出频段 {3}）", "\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {3}\xA3\xA9"},
+    // 308: 接收頻率 {1} MHz 超出頻段 {2} MHz
+    {"RX frequency {1} MHz is outside the band {2} MHz", "接收频率 {1} MHz 超出频段 {2} MHz", "\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA {1} MHz \xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {2} MHz"},
+    // 309: 發射頻率 {1} MHz 超出頻段 {2} MHz
+    {"TX frequency {1} MHz is outside the band {2} MHz", "发射频率 {1} MHz 超出频段 {2} MHz", "\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA {1} MHz \xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE {2} MHz"},
     // 310: 接收頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
     {"RX frequency {1} MHz changed to {2} MHz (not on the 5 kHz or 6.25 kHz channel raster)", "接收频率 {1} MHz 已改为 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步进上）", "\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA {1} MHz \xD2\xD1\xB8\xC4\x9E\xE9 {2} MHz\xA3\xA8\xB2\xBB\xD4\xDA 5 kHz \xBB\xF2 6.25 kHz \xD0\xC5\xB5\xC0\xB2\xBD\xDF\x4D\xC9\xCF\xA3\xA9"},
     // 311: 發射頻率 {1} MHz 已改為 {2} MHz（不在 5 kHz 或 6.25 kHz 信道步進上）
@@ -951,6 +951,196 @@ const std::array<LangTextRow, kLangTextCount> LangTexts = {{
     {"Channel {1}, {2}: {3} was not taken", "信道 {1}，{2}：{3} 未被接受", "\xD0\xC5\xB5\xC0 {1}\xA3\xAC{2}\xA3\xBA{3} \xCE\xB4\xB1\xBB\xBD\xD3\xCA\xDC"},
     // 477: 超出信道 99 或最後一列的 {1} 個單元格被忽略
     {"{1} cells beyond channel 99 or the last column were left out", "超出信道 99 或最后一列的 {1} 个单元格被忽略", "\xB3\xAC\xB3\xF6\xD0\xC5\xB5\xC0 99 \xBB\xF2\xD7\xEE\xE1\xE1\xD2\xBB\xC1\xD0\xB5\xC4 {1} \x82\x80\x86\xCE\xD4\xAA\xB8\xF1\xB1\xBB\xBA\xF6\xC2\xD4"},
+    // 478: 雙工方式 {1} 的差頻為空：發射頻率等於接收頻率（CHIRP 默認差頻為 0）
+    {"duplex {1} with an empty offset: TX = RX (CHIRP's default offset of 0)", "双工方式 {1} 的差频为空：发射频率等于接收频率（CHIRP 默认差频为 0）", "\xEB\x70\xB9\xA4\xB7\xBD\xCA\xBD {1} \xB5\xC4\xB2\xEE\xEE\x6C\x9E\xE9\xBF\xD5\xA3\xBA\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA\xB5\xC8\xEC\xB6\xBD\xD3\xCA\xD5\xEE\x6C\xC2\xCA\xA3\xA8" "CHIRP \xC4\xAC\xD5\x4A\xB2\xEE\xEE\x6C\x9E\xE9 0\xA3\xA9"},
+    // 479: split 的差頻為空：缺少發射頻率
+    {"split with an empty offset: the TX frequency is missing", "split 的差频为空：缺少发射频率", "split \xB5\xC4\xB2\xEE\xEE\x6C\x9E\xE9\xBF\xD5\xA3\xBA\xC8\xB1\xC9\xD9\xB0\x6C\xC9\xE4\xEE\x6C\xC2\xCA"},
+    // 480: 第 {1} 行不是 UTF-8 編碼——該文件是 GBK 編碼嗎？
+    {"line {1} is not UTF-8 — is the file GBK?", "第 {1} 行不是 UTF-8 编码——该文件是 GBK 编码吗？", "\xB5\xDA {1} \xD0\xD0\xB2\xBB\xCA\xC7 UTF-8 \xBE\x8E\xB4\x61\xA1\xAA\xA1\xAA\xD4\x93\xCE\xC4\xBC\xFE\xCA\xC7 GBK \xBE\x8E\xB4\x61\x86\xE1\xA3\xBF"},
+    // 481: 第 {1} 行不是 GBK 文本
+    {"line {1} is not GBK text", "第 {1} 行不是 GBK 文本", "\xB5\xDA {1} \xD0\xD0\xB2\xBB\xCA\xC7 GBK \xCE\xC4\xB1\xBE"},
+    // 482: 第 {1} 行既不是 UTF-8 也不是 GBK 文本
+    {"line {1} is neither UTF-8 nor GBK text", "第 {1} 行既不是 UTF-8 也不是 GBK 文本", "\xB5\xDA {1} \xD0\xD0\xBC\xC8\xB2\xBB\xCA\xC7 UTF-8 \xD2\xB2\xB2\xBB\xCA\xC7 GBK \xCE\xC4\xB1\xBE"},
+    // 483: 該行有 {1} 個字段，標題行有 {2} 個
+    {"the row has {1} fields, the header has {2}", "该行有 {1} 个字段，标题行有 {2} 个", "\xD4\x93\xD0\xD0\xD3\xD0 {1} \x82\x80\xD7\xD6\xB6\xCE\xA3\xAC\x98\xCB\xEE\x7D\xD0\xD0\xD3\xD0 {2} \x82\x80"},
+    // 484: 從信道 {1} 起已沒有空閒信道
+    {"no free channel left from channel {1} on", "从信道 {1} 起已没有空闲信道", "\x8F\xC4\xD0\xC5\xB5\xC0 {1} \xC6\xF0\xD2\xD1\x9B\x5D\xD3\xD0\xBF\xD5\xE9\x66\xD0\xC5\xB5\xC0"},
+    // 485: 信道號 {1} 已放入信道 {2}
+    {"location {1} placed in channel {2}", "信道号 {1} 已放入信道 {2}", "\xD0\xC5\xB5\xC0\xCC\x96 {1} \xD2\xD1\xB7\xC5\xC8\xEB\xD0\xC5\xB5\xC0 {2}"},
+    // 486: 第 {1} 行：{2}
+    {"line {1}: {2}", "第 {1} 行：{2}", "\xB5\xDA {1} \xD0\xD0\xA3\xBA{2}"},
+    // 487: ……另有 {1} 行信道號重複
+    {"… and {1} more rows with duplicate locations", "……另有 {1} 行信道号重复", "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 {1} \xD0\xD0\xD0\xC5\xB5\xC0\xCC\x96\xD6\xD8\xD1\x7D"},
+    // 488: ……另有 {1} 行信道號不在 1..99 之內
+    {"… and {1} more rows with locations outside 1..99", "……另有 {1} 行信道号不在 1..99 之内", "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 {1} \xD0\xD0\xD0\xC5\xB5\xC0\xCC\x96\xB2\xBB\xD4\xDA 1..99 \xD6\xAE\x83\xC8"},
+    // 489: ……另有 {1} 行頻率超出頻段
+    {"… and {1} more rows with frequencies outside the band", "……另有 {1} 行频率超出频段", "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 {1} \xD0\xD0\xEE\x6C\xC2\xCA\xB3\xAC\xB3\xF6\xEE\x6C\xB6\xCE"},
+    // 490: ……另有 {1} 行沒有空閒信道
+    {"… and {1} more rows with no free channel left", "……另有 {1} 行没有空闲信道", "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 {1} \xD0\xD0\x9B\x5D\xD3\xD0\xBF\xD5\xE9\x66\xD0\xC5\xB5\xC0"},
+    // 491: ……另有 {1} 行有相同的提示
+    {"… and {1} more rows with the same note", "……另有 {1} 行有相同的提示", "\xA1\xAD\xA1\xAD\xC1\xED\xD3\xD0 {1} \xD0\xD0\xD3\xD0\xCF\xE0\xCD\xAC\xB5\xC4\xCC\xE1\xCA\xBE"},
+    // 492: {1} 為 {2}，超出 {3}
+    {"{1} is {2}, outside {3}", "{1} 为 {2}，超出 {3}", "{1} \x9E\xE9 {2}\xA3\xAC\xB3\xAC\xB3\xF6 {3}"},
+    // 493: 0 或 {1}
+    {"0 or {1}", "0 或 {1}", "0 \xBB\xF2 {1}"},
+    // 494: 超出調整對話框範圍的數值：{1}
+    {"values outside the ranges of the adjustment dialog: {1}", "超出调整对话框范围的数值：{1}", "\xB3\xAC\xB3\xF6\xD5\x7B\xD5\xFB\x8C\xA6\xD4\x92\xBF\xF2\xB9\xA0\x87\xFA\xB5\xC4\x94\xB5\xD6\xB5\xA3\xBA{1}"},
+    // 495: 另有 {1} 項
+    {"and {1} more", "另有 {1} 项", "\xC1\xED\xD3\xD0 {1} \xED\x97"},
+    // 496: 通訊端口
+    {"Communication Port", "通讯端口", "\xCD\xA8\xD3\x8D\xB6\xCB\xBF\xDA"},
+    // 497: 自動查找通訊口
+    {"Auto search COM port", "自动查找通讯口", "\xD7\xD4\x84\xD3\xB2\xE9\xD5\xD2\xCD\xA8\xD3\x8D\xBF\xDA"},
+    // 498: 本機設備
+    {"Device on this system", "本机设备", "\xB1\xBE\x99\x43\xD4\x4F\x82\xE4"},
+    // 499: 端口 {1} 打開的設備；留空則為 {2}
+    {"The device port {1} opens; left empty, it is {2}", "端口 {1} 打开的设备；留空则为 {2}", "\xB6\xCB\xBF\xDA {1} \xB4\xF2\xE9\x5F\xB5\xC4\xD4\x4F\x82\xE4\xA3\xBB\xC1\xF4\xBF\xD5\x84\x74\x9E\xE9 {2}"},
+    // 500: 從
+    {"From", "从", "\x8F\xC4"},
+    // 501: 到
+    {"To", "到", "\xB5\xBD"},
+    // 502: 工廠設置
+    {"Factory Settings", "工厂设置", "\xB9\xA4\x8F\x53\xD4\x4F\xD6\xC3"},
+    // 503:  客戶信息 (最長12個字符，可輸入中文，1個漢字算2個字符)
+    {" 客户信息 (最长12个字符，可输入中文，1个汉字算2个字符)", " 客户信息 (最长12个字符，可输入中文，1个汉字算2个字符)", " \xBF\xCD\x91\xF4\xD0\xC5\xCF\xA2 (\xD7\xEE\xE9\x4C" "12\x82\x80\xD7\xD6\xB7\xFB\xA3\xAC\xBF\xC9\xDD\x94\xC8\xEB\xD6\xD0\xCE\xC4\xA3\xAC" "1\x82\x80\x9D\x68\xD7\xD6\xCB\xE3" "2\x82\x80\xD7\xD6\xB7\xFB)"},
+    // 504: 寫入信息：
+    {"写入信息：", "写入信息：", "\x8C\x91\xC8\xEB\xD0\xC5\xCF\xA2\xA3\xBA"},
+    // 505: 讀取信息：
+    {"读取信息：", "读取信息：", "\xD7\x78\xC8\xA1\xD0\xC5\xCF\xA2\xA3\xBA"},
+    // 506: 寫入
+    {"写入", "写入", "\x8C\x91\xC8\xEB"},
+    // 507: 讀取
+    {"读取", "读取", "\xD7\x78\xC8\xA1"},
+    // 508: SN
+    {"SN", "SN", "SN"},
+    // 509: 讀取
+    {"Read", "读取", "\xD7\x78\xC8\xA1"},
+    // 510: 寫入
+    {"Write", "写入", "\x8C\x91\xC8\xEB"},
+    // 511: 調整
+    {"Adjustment", "调整", "\xD5\x7B\xD5\xFB"},
+    // 512: “{1}”不是有效的整數值：保留原值。
+    {"'{1}' is not a valid integer value: the field keeps its value.", "“{1}”不是有效的整数值：保留原值。", "\xA1\xB0{1}\xA1\xB1\xB2\xBB\xCA\xC7\xD3\xD0\xD0\xA7\xB5\xC4\xD5\xFB\x94\xB5\xD6\xB5\xA3\xBA\xB1\xA3\xC1\xF4\xD4\xAD\xD6\xB5\xA1\xA3"},
+    // 513: 該文件只有 {1} 字節，調整文件應為 {2} 字節：只載入了前 {1} 字節。
+    {"The file is only {1} bytes long, an adjustment file is {2}: only its first {1} bytes were loaded.", "该文件只有 {1} 字节，调整文件应为 {2} 字节：只载入了前 {1} 字节。", "\xD4\x93\xCE\xC4\xBC\xFE\xD6\xBB\xD3\xD0 {1} \xD7\xD6\xB9\x9D\xA3\xAC\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE\x91\xAA\x9E\xE9 {2} \xD7\xD6\xB9\x9D\xA3\xBA\xD6\xBB\xDD\x64\xC8\xEB\xC1\xCB\xC7\xB0 {1} \xD7\xD6\xB9\x9D\xA1\xA3"},
+    // 514: 該文件有 {1} 字節，調整文件應為 {2} 字節：前 {2} 字節之後的內容被忽略。
+    {"The file is {1} bytes long, an adjustment file is {2}: the bytes after the first {2} were ignored.", "该文件有 {1} 字节，调整文件应为 {2} 字节：前 {2} 字节之后的内容被忽略。", "\xD4\x93\xCE\xC4\xBC\xFE\xD3\xD0 {1} \xD7\xD6\xB9\x9D\xA3\xAC\xD5\x7B\xD5\xFB\xCE\xC4\xBC\xFE\x91\xAA\x9E\xE9 {2} \xD7\xD6\xB9\x9D\xA3\xBA\xC7\xB0 {2} \xD7\xD6\xB9\x9D\xD6\xAE\xE1\xE1\xB5\xC4\x83\xC8\xC8\xDD\xB1\xBB\xBA\xF6\xC2\xD4\xA1\xA3"},
+    // 515: 頻點[100-600]
+    {"频点[100-600]", "频点[100-600]", "\xEE\x6C\xFC\x63[100-600]"},
+    // 516: 頻率
+    {"频率", "频率", "\xEE\x6C\xC2\xCA"},
+    // 517: 高功率
+    {"高功率", "高功率", "\xB8\xDF\xB9\xA6\xC2\xCA"},
+    // 518: 低功率
+    {"低功率", "低功率", "\xB5\xCD\xB9\xA6\xC2\xCA"},
+    // 519: 如果用1846控制功率，則功率輸入框的範圍值為 0~63
+    {"如果用1846控制功率，则功率输入框的范围值为 0~63", "如果用1846控制功率，则功率输入框的范围值为 0~63", "\xC8\xE7\xB9\xFB\xD3\xC3" "1846\xBF\xD8\xD6\xC6\xB9\xA6\xC2\xCA\xA3\xAC\x84\x74\xB9\xA6\xC2\xCA\xDD\x94\xC8\xEB\xBF\xF2\xB5\xC4\xB9\xA0\x87\xFA\xD6\xB5\x9E\xE9 0~63"},
+    // 520: 頻偏
+    {"频偏", "频偏", "\xEE\x6C\xC6\xAB"},
+    // 521: 特殊頻偏1
+    {"特殊频偏1", "特殊频偏1", "\xCC\xD8\xCA\xE2\xEE\x6C\xC6\xAB" "1"},
+    // 522: 特殊頻偏2
+    {"特殊频偏2", "特殊频偏2", "\xCC\xD8\xCA\xE2\xEE\x6C\xC6\xAB" "2"},
+    // 523: CTC頻偏
+    {"CTC频偏", "CTC频偏", "CTC\xEE\x6C\xC6\xAB"},
+    // 524: DCS頻偏
+    {"DCS频偏", "DCS频偏", "DCS\xEE\x6C\xC6\xAB"},
+    // 525: [0-1023]
+    {"[0-1023]", "[0-1023]", "[0-1023]"},
+    // 526: [0-63]
+    {"[0-63]", "[0-63]", "[0-63]"},
+    // 527: [0-15]
+    {"[0-15]", "[0-15]", "[0-15]"},
+    // 528: [0-31]
+    {"[0-31]", "[0-31]", "[0-31]"},
+    // 529: 頻偏的範圍為  0~127(1846)  0~1023(1846S)
+    {"频偏的范围为  0~127(1846)  0~1023(1846S)", "频偏的范围为  0~127(1846)  0~1023(1846S)", "\xEE\x6C\xC6\xAB\xB5\xC4\xB9\xA0\x87\xFA\x9E\xE9  0~127(1846)  0~1023(1846S)"},
+    // 530: SQ-1
+    {"SQ-1", "SQ-1", "SQ-1"},
+    // 531: SQ-5
+    {"SQ-5", "SQ-5", "SQ-5"},
+    // 532: SQ-9
+    {"SQ-9", "SQ-9", "SQ-9"},
+    // 533: V0X-1
+    {"V0X-1", "V0X-1", "V0X-1"},
+    // 534: V0X-9
+    {"V0X-9", "V0X-9", "V0X-9"},
+    // 535: 待機低壓
+    {"待机低压", "待机低压", "\xB4\xFD\x99\x43\xB5\xCD\x89\xBA"},
+    // 536: 電量1級
+    {"电量1级", "电量1级", "\xEB\x8A\xC1\xBF" "1\xBC\x89"},
+    // 537: 電量2級
+    {"电量2级", "电量2级", "\xEB\x8A\xC1\xBF" "2\xBC\x89"},
+    // 538: 電量3級
+    {"电量3级", "电量3级", "\xEB\x8A\xC1\xBF" "3\xBC\x89"},
+    // 539: 發射低壓
+    {"发射低压", "发射低压", "\xB0\x6C\xC9\xE4\xB5\xCD\x89\xBA"},
+    // 540: 發射低壓時關機
+    {"发射低压时关机", "发射低压时关机", "\xB0\x6C\xC9\xE4\xB5\xCD\x89\xBA\x95\x72\xEA\x50\x99\x43"},
+    // 541: MIC增益
+    {"MIC增益", "MIC增益", "MIC\xD4\xF6\xD2\xE6"},
+    // 542: PGA
+    {"PGA", "PGA", "PGA"},
+    // 543: 此框中所有的輸入範圍都是[2-127]
+    {"此框中所有的输入范围都是[2-127]", "此框中所有的输入范围都是[2-127]", "\xB4\xCB\xBF\xF2\xD6\xD0\xCB\xF9\xD3\xD0\xB5\xC4\xDD\x94\xC8\xEB\xB9\xA0\x87\xFA\xB6\xBC\xCA\xC7[2-127]"},
+    // 544: 噪聲閥門
+    {"噪声阀门", "噪声阀门", "\xD4\xEB\xC2\x95\xE9\x79\xE9\x54"},
+    // 545: 寬帶
+    {"宽带", "宽带", "\x8C\x92\x8E\xA7"},
+    // 546: 窄帶
+    {"窄带", "窄带", "\xD5\xAD\x8E\xA7"},
+    // 547: 閥門值
+    {"阀门值", "阀门值", "\xE9\x79\xE9\x54\xD6\xB5"},
+    // 548: 寬帶接收調制度
+    {"宽带接收调制度", "宽带接收调制度", "\x8C\x92\x8E\xA7\xBD\xD3\xCA\xD5\xD5\x7B\xD6\xC6\xB6\xC8"},
+    // 549: 窄帶接收調制度
+    {"窄带接收调制度", "窄带接收调制度", "\xD5\xAD\x8E\xA7\xBD\xD3\xCA\xD5\xD5\x7B\xD6\xC6\xB6\xC8"},
+    // 550: 弱信號場強
+    {"弱信号场强", "弱信号场强", "\xC8\xF5\xD0\xC5\xCC\x96\x88\xF6\x8F\x8A"},
+    // 551: 弱信號噪聲
+    {"弱信号噪声", "弱信号噪声", "\xC8\xF5\xD0\xC5\xCC\x96\xD4\xEB\xC2\x95"},
+    // 552: Modu signal
+    {"Modu signal", "Modu signal", "Modu signal"},
+    // 553: 弱信號
+    {"弱信号", "弱信号", "\xC8\xF5\xD0\xC5\xCC\x96"},
+    // 554: 當前電壓
+    {"当前电压", "当前电压", "\xAE\x94\xC7\xB0\xEB\x8A\x89\xBA"},
+    // 555: 信號強度
+    {"信号强度", "信号强度", "\xD0\xC5\xCC\x96\x8F\x8A\xB6\xC8"},
+    // 556: 噪聲強度
+    {"噪声强度", "噪声强度", "\xD4\xEB\xC2\x95\x8F\x8A\xB6\xC8"},
+    // 557: 弱信號臨道
+    {"弱信号临道", "弱信号临道", "\xC8\xF5\xD0\xC5\xCC\x96\xC5\x52\xB5\xC0"},
+    // 558: 偏差
+    {"偏差", "偏差", "\xC6\xAB\xB2\xEE"},
+    // 559: Rx調制讀取值
+    {"Rx调制读取值", "Rx调制读取值", "Rx\xD5\x7B\xD6\xC6\xD7\x78\xC8\xA1\xD6\xB5"},
+    // 560: 1846溫補
+    {"1846温补", "1846温补", "1846\x9C\xD8\xD1\x61"},
+    // 561: 26MHz
+    {"26MHz", "26MHz", "26MHz"},
+    // 562: 13MHz
+    {"13MHz", "13MHz", "13MHz"},
+    // 563: 1846音量
+    {"1846音量", "1846音量", "1846\xD2\xF4\xC1\xBF"},
+    // 564: LCD對比度
+    {"LCD对比度", "LCD对比度", "LCD\x8C\xA6\xB1\xC8\xB6\xC8"},
+    // 565: 沒標數值範圍的輸入框的範圍均為 0~255
+    {"没标数值范围的输入框的范围均为 0~255", "没标数值范围的输入框的范围均为 0~255", "\x9B\x5D\x98\xCB\x94\xB5\xD6\xB5\xB9\xA0\x87\xFA\xB5\xC4\xDD\x94\xC8\xEB\xBF\xF2\xB5\xC4\xB9\xA0\x87\xFA\xBE\xF9\x9E\xE9 0~255"},
+    // 566: 新建
+    {"新建", "新建", "\xD0\xC2\xBD\xA8"},
+    // 567: 打開
+    {"打开", "打开", "\xB4\xF2\xE9\x5F"},
+    // 568: 保存
+    {"保存", "保存", "\xB1\xA3\xB4\xE6"},
+    // 569: 全寫
+    {"全写", "全写", "\xC8\xAB\x8C\x91"},
+    // 570: 讀取機子狀態
+    {"读取机子状态", "读取机子状态", "\xD7\x78\xC8\xA1\x99\x43\xD7\xD3\xA0\xEE\x91\x42"},
+    // 571: SN
+    {"SN", "SN", "SN"},
+    // 572: ...
+    {"...", "...", "..."},
 }};
 
 }  // namespace rvnp4

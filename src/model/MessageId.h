@@ -7,7 +7,7 @@
 
 namespace rvnp4 {
 
-inline constexpr std::size_t kLangTextCount = 478;
+inline constexpr std::size_t kLangTextCount = 573;
 
 enum class MessageId : int {
     PasswordNotMatch = 237,  // Password not match
@@ -49,8 +49,8 @@ enum class MessageId : int {
     CsvLocationNotNumber = 305,  // location '{1}' is not a channel number
     CsvLocationOutOfRange = 306,  // location {1} is outside 1..99
     CsvModeNotSupported = 307,  // mode {1} is not supported (FM or NFM only)
-    CsvRxFreqOutsideBand = 308,  // RX frequency {1} MHz changed to {2} MHz (outside the band {3})
-    CsvTxFreqOutsideBand = 309,  // TX frequency {1} MHz changed to {2} MHz (outside the band {3})
+    CsvRxFreqOutsideBand = 308,  // RX frequency {1} MHz is outside the band {2} MHz
+    CsvTxFreqOutsideBand = 309,  // TX frequency {1} MHz is outside the band {2} MHz
     CsvRxFreqOffRaster = 310,  // RX frequency {1} MHz changed to {2} MHz (not on the 5 kHz or 6.25 kHz channel raster)
     CsvTxFreqOffRaster = 311,  // TX frequency {1} MHz changed to {2} MHz (not on the 5 kHz or 6.25 kHz channel raster)
     CsvFreqNotMhz = 312,  // frequency '{1}' is not a number of MHz
@@ -219,6 +219,101 @@ enum class MessageId : int {
     PasteAdjusted = 475,  // Channel {1}, {2}: {3} was stored as {4}
     PasteRefused = 476,  // Channel {1}, {2}: {3} was not taken
     PasteLeftOut = 477,  // {1} cells beyond channel 99 or the last column were left out
+    CsvOffsetEmpty = 478,  // duplex {1} with an empty offset: TX = RX (CHIRP's default offset of 0)
+    CsvSplitWithoutTx = 479,  // split with an empty offset: the TX frequency is missing
+    CsvNotUtf8 = 480,  // line {1} is not UTF-8 — is the file GBK?
+    CsvNotGbk = 481,  // line {1} is not GBK text
+    CsvNotUtf8OrGbk = 482,  // line {1} is neither UTF-8 nor GBK text
+    CsvTooManyFields = 483,  // the row has {1} fields, the header has {2}
+    CsvNoFreeChannel = 484,  // no free channel left from channel {1} on
+    CsvPlaced = 485,  // location {1} placed in channel {2}
+    CsvNoteLine = 486,  // line {1}: {2}
+    CsvMoreDuplicateLocations = 487,  // … and {1} more rows with duplicate locations
+    CsvMoreLocationsOutOfRange = 488,  // … and {1} more rows with locations outside 1..99
+    CsvMoreOutsideBand = 489,  // … and {1} more rows with frequencies outside the band
+    CsvMoreWithoutFreeChannel = 490,  // … and {1} more rows with no free channel left
+    CsvMoreSameNote = 491,  // … and {1} more rows with the same note
+    AdjustValueOutOfRange = 492,  // {1} is {2}, outside {3}
+    AdjustRangeZeroOr = 493,  // 0 or {1}
+    AdjustValuesOutOfRange = 494,  // values outside the ranges of the adjustment dialog: {1}
+    AdjustMoreOutOfRange = 495,  // and {1} more
+    PortDialogCaption = 496,  // Communication Port
+    PortAutoSearch = 497,  // Auto search COM port
+    PortDeviceColumn = 498,  // Device on this system
+    PortDeviceTip = 499,  // The device port {1} opens; left empty, it is {2}
+    BandFrom = 500,  // From
+    BandTo = 501,  // To
+    FactoryPageTitle = 502,  // Factory Settings
+    CustomerGroup = 503,  //  客户信息 (最长12个字符，可输入中文，1个汉字算2个字符)
+    CustomerWriteLabel = 504,  // 写入信息：
+    CustomerReadLabel = 505,  // 读取信息：
+    FactoryWrite = 506,  // 写入
+    FactoryRead = 507,  // 读取
+    SnCaption = 508,  // SN
+    SnRead = 509,  // Read
+    SnWrite = 510,  // Write
+    AdjTitle = 511,  // Adjustment
+    AdjNotANumber = 512,  // '{1}' is not a valid integer value: the field keeps its value.
+    AdjFileShort = 513,  // The file is only {1} bytes long, an adjustment file is {2}: only its first {1} bytes were loaded.
+    AdjFileLong = 514,  // The file is {1} bytes long, an adjustment file is {2}: the bytes after the first {2} were ignored.
+    AdjPointsGroup = 515,  // 频点[100-600]
+    AdjPointFreq = 516,  // 频率
+    AdjPointHigh = 517,  // 高功率
+    AdjPointLow = 518,  // 低功率
+    AdjPowerHint = 519,  // 如果用1846控制功率，则功率输入框的范围值为 0~63
+    AdjDeviation = 520,  // 频偏
+    AdjSpecialDeviation1 = 521,  // 特殊频偏1
+    AdjSpecialDeviation2 = 522,  // 特殊频偏2
+    AdjCtcDeviation = 523,  // CTC频偏
+    AdjDcsDeviation = 524,  // DCS频偏
+    AdjRangeDeviation = 525,  // [0-1023]
+    AdjRangeToneDeviation = 526,  // [0-63]
+    AdjRangeMicGain = 527,  // [0-15]
+    AdjRangePga = 528,  // [0-31]
+    AdjDeviationHint = 529,  // 频偏的范围为  0~127(1846)  0~1023(1846S)
+    AdjSquelch1 = 530,  // SQ-1
+    AdjSquelch5 = 531,  // SQ-5
+    AdjSquelch9 = 532,  // SQ-9
+    AdjVox1 = 533,  // V0X-1
+    AdjVox9 = 534,  // V0X-9
+    AdjBattStandbyLow = 535,  // 待机低压
+    AdjBattLevel1 = 536,  // 电量1级
+    AdjBattLevel2 = 537,  // 电量2级
+    AdjBattLevel3 = 538,  // 电量3级
+    AdjBattTxLow = 539,  // 发射低压
+    AdjBattLowPowerOff = 540,  // 发射低压时关机
+    AdjMicGain = 541,  // MIC增益
+    AdjPga = 542,  // PGA
+    AdjThresholdHint = 543,  // 此框中所有的输入范围都是[2-127]
+    AdjNoiseThreshold = 544,  // 噪声阀门
+    AdjWide = 545,  // 宽带
+    AdjNarrow = 546,  // 窄带
+    AdjModuThreshold = 547,  // 阀门值
+    AdjPkdetWide = 548,  // 宽带接收调制度
+    AdjPkdetNarrow = 549,  // 窄带接收调制度
+    AdjRssi3 = 550,  // 弱信号场强
+    AdjNoise2 = 551,  // 弱信号噪声
+    AdjModuSignal = 552,  // Modu signal
+    AdjWeakSignal = 553,  // 弱信号
+    AdjCurBatt = 554,  // 当前电压
+    AdjRssiDb = 555,  // 信号强度
+    AdjNoiseDb = 556,  // 噪声强度
+    AdjPkdetCmp = 557,  // 弱信号临道
+    AdjOffset = 558,  // 偏差
+    AdjPkdetRx = 559,  // Rx调制读取值
+    AdjCrystal = 560,  // 1846温补
+    AdjCrystal26 = 561,  // 26MHz
+    AdjCrystal13 = 562,  // 13MHz
+    AdjVolume = 563,  // 1846音量
+    AdjLcdContrast = 564,  // LCD对比度
+    AdjRangeHint = 565,  // 没标数值范围的输入框的范围均为 0~255
+    AdjNew = 566,  // 新建
+    AdjOpen = 567,  // 打开
+    AdjSave = 568,  // 保存
+    AdjAllWrite = 569,  // 全写
+    AdjReadStatus = 570,  // 读取机子状态
+    AdjWriteSn = 571,  // SN
+    AdjWriteConfig = 572,  // ...
 };
 
 }  // namespace rvnp4

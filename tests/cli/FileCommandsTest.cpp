@@ -154,16 +154,15 @@ TEST(FileCommands, ImportThenExportGivesTheSameCsvAndReportsChangedRows)
                             "8,Air,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n";
     WriteText(dir / "in.csv", csv);
 
+    // Rows were skipped: the file is written, and the status says so.
     const ProgramRun imported = RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "a.Tvd"});
-    ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.lastErrLine(), "SUCCESS");
-    EXPECT_NE(imported.err.find("line 4: changed: RX frequency 145.000000 MHz changed to 400.000000 MHz"),
-              std::string::npos)
+    ASSERT_EQ(imported.status, 4) << imported.err;
+    EXPECT_EQ(imported.lastErrLine(),
+              "Imported 2 channels from " + (dir / "in.csv").string() + " into " + (dir / "a.Tvd").string() +
+                  ", skipped 2 rows");
+    EXPECT_NE(imported.err.find("line 4: skipped: RX frequency 145.000000 MHz is outside the band"), std::string::npos)
         << imported.err;
     EXPECT_NE(imported.err.find("line 5: skipped: mode AM"), std::string::npos) << imported.err;
-    EXPECT_NE(imported.err.find("Imported 3 channels from " + (dir / "in.csv").string() + ", skipped 1 row\n"),
-              std::string::npos)
-        << imported.err;
 
     const ProgramRun exported = RunCli(dir, {"export-csv", dir / "a.Tvd", "--out", dir / "a.csv"});
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -258,11 +257,11 @@ TEST(FileCommands, CoreMessagesArePrintedWordForWord)
         int status;
         std::string lastLine;
     } cases[] = {
-        {{"new", "--out", readOnly}, 73, "Cannot write data file " + readOnly + ": is read-only"},
+        {{"new", "--out", readOnly, "--force"}, 73, "Cannot write " + readOnly + ": the file is read-only"},
         {{"export-csv", dir / "ok.Tvd", "--out", dir / "folder"}, 73,
-         "Cannot write " + (dir / "folder").string() + ": is a directory"},
+         "Cannot write " + (dir / "folder").string() + ": it is a folder"},
         {{"import-csv", quote, "--out", dir / "x.Tvd"}, 65,
-         "Cannot import " + quote + ", line 2: a quoted field that starts on line 2 is never closed"},
+         "Cannot import " + quote + ": a quoted field that starts on line 2 is never closed"},
         {{"import-csv", utf16, "--out", dir / "x.Tvd"}, 65,
          "Cannot import " + utf16 + ": the file is UTF-16 text; save it as UTF-8 CSV"},
     };
@@ -273,17 +272,25 @@ TEST(FileCommands, CoreMessagesArePrintedWordForWord)
         EXPECT_EQ(run.lastErrLine(), c.lastLine) << run.err;
     }
 
-    // A GBK file from a spreadsheet, with a row that is changed and one that is skipped.
+    // A GBK file from a spreadsheet, with a row that is changed and one that is skipped: refused as
+    // UTF-8, naming the line and the way to read it, and imported with --encoding gbk.
     const std::string gbk = dir / "gbk.csv";
     WriteText(gbk, std::string(kHeader) +
                        "1,\xD6\xD0,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,Q,High,,,,,\r\n"
                        "2,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n");
-    const ProgramRun imported = RunCli(dir, {"import-csv", gbk, "--out", dir / "gbk.Tvd"});
-    EXPECT_EQ(imported.status, 0);
-    EXPECT_EQ(imported.err, gbk + ": changed: the file is not UTF-8; it was read as GBK text\n" + gbk +
-                                ": line 2: changed: skip 'Q' is not understood; the channel stays in the scan list\n" +
+    const ProgramRun asUtf8 = RunCli(dir, {"import-csv", gbk, "--out", dir / "gbk.Tvd"});
+    EXPECT_EQ(asUtf8.status, 65);
+    EXPECT_EQ(asUtf8.err, "Cannot import " + gbk +
+                              ": line 2 is not UTF-8 \xE2\x80\x94 is the file GBK? Give --encoding gbk to read a GBK file.\n");
+    EXPECT_FALSE(fs::exists(dir / "gbk.Tvd"));
+    const ProgramRun imported = RunCli(dir, {"import-csv", gbk, "--out", dir / "gbk.Tvd", "--encoding", "gbk"});
+    EXPECT_EQ(imported.status, 4);
+    EXPECT_EQ(imported.err, gbk + ": line 2: changed: skip 'Q' is not understood; the channel stays in the scan list\n" +
                                 gbk + ": line 3: skipped: mode AM is not supported (FM or NFM only)\n" +
-                                "Imported 1 channel from " + gbk + ", skipped 1 row\nSUCCESS\n");
+                                "Imported 1 channel from " + gbk + " into " + (dir / "gbk.Tvd").string() +
+                                ", skipped 1 row\n");
+    const ProgramRun shown = RunCli(dir, {"show", dir / "gbk.Tvd"});
+    EXPECT_NE(shown.out.find("\xE4\xB8\xAD\n"), std::string::npos) << shown.out;
 }
 
 TEST(FileCommands, ShowWordsEveryStoredValueIncludingOnesNoListHolds)

@@ -132,5 +132,77 @@ TEST_F(EditExit, StoresInRangeKeepsOutOfRangeRejectsNonNumbers)
     }
 }
 
+// What an adjustment file may hold before it is written into a radio: what the dialog's controls
+// store, and nothing else.
+TEST(AdjustmentRanges, DefaultsPassAndEachControlFamilyIsHeldToItsRange)
+{
+    for (const BandWindow band : {BandWindow{400'000'000, 480'000'000}, BandWindow{136'000'000, 174'000'000}}) {
+        AdjustmentData adj{};
+        LoadAdjustmentDefaults(adj, band);
+        EXPECT_TRUE(CheckAdjustmentRanges(adj).empty()) << band.BandMin;
+    }
+    const struct {
+        const char* label;
+        void (*change)(AdjustmentData&);
+        const char* field;  // nullptr: the value is accepted
+        int value;
+    } cases[] = {
+        {"deviation at its limit", [](AdjustmentData& a) { a.deviationW.set(1023); }, nullptr, 0},
+        {"deviation above", [](AdjustmentData& a) { a.deviationW.set(1024); }, "ePinPian_W", 1024},
+        {"point frequency cleared", [](AdjustmentData& a) { a.points[0].freqMhz.set(0); }, nullptr, 0},
+        {"point frequency below", [](AdjustmentData& a) { a.points[1].freqMhz.set(129); }, "eFreq_1", 129},
+        {"RSSI 1", [](AdjustmentData& a) { a.points[4].rssi = 1; }, "eFreq_4_RSSI", 1},
+        {"PGA 32", [](AdjustmentData& a) { a.pga = 32; }, "ePga", 32},
+        {"check box 2", [](AdjustmentData& a) { a.pkdetDetect = 2; }, "cPkdet_dten", 2},
+        {"squelch offset -50", [](AdjustmentData& a) { a.sqOffsetNarrow[12] = -50; }, nullptr, 0},
+        {"squelch offset -51", [](AdjustmentData& a) { a.sqOffsetNarrow[12] = -51; }, "udSQ_offset_nar_12", -51},
+        {"crystal item 2", [](AdjustmentData& a) { a.crystal1846 = 2; }, "cb1846Xtal", 2},
+        {"status and contrast hold any byte", [](AdjustmentData& a) { a.curBatt = 255; a.lcdContrast = 255; }, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AdjustmentData adj{};
+        LoadAdjustmentDefaults(adj, kDefaultBand);
+        c.change(adj);
+        const auto issues = CheckAdjustmentRanges(adj);
+        if (c.field == nullptr) {
+            EXPECT_TRUE(issues.empty()) << FormatAdjustmentRanges(issues, 3);
+            continue;
+        }
+        ASSERT_EQ(issues.size(), 1U) << FormatAdjustmentRanges(issues, 3);
+        EXPECT_EQ(issues[0].field, c.field);
+        EXPECT_EQ(issues[0].value, c.value);
+    }
+}
+
+TEST(AdjustmentRanges, RandomBytesAreRefusedNamingTheFirstFieldsInRecordOrder)
+{
+    AdjustmentData adj{};
+    auto bytes = RecordBytes(adj);
+    std::uint32_t x = 159;
+    for (auto& b : bytes) {
+        x = x * 1664525U + 1013904223U;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    const auto issues = CheckAdjustmentRanges(adj);
+    ASSERT_GT(issues.size(), 3U);
+    for (std::size_t i = 1; i < issues.size(); ++i) EXPECT_LT(issues[i - 1].offset, issues[i].offset);
+
+    AdjustmentData named{};
+    LoadAdjustmentDefaults(named, kDefaultBand);
+    named.points[0].freqMhz.set(9);
+    named.deviationW.set(2000);
+    named.micGain = 16;
+    named.sqOffsetWide[0] = 60;
+    const auto four = CheckAdjustmentRanges(named);
+    EXPECT_EQ(FormatAdjustmentRanges(four, 3),
+              "values outside the ranges of the adjustment dialog: eFreq_0 is 9, outside 0 or 130..520; ePinPian_W is "
+              "2000, outside 0..1023; eMicGain is 16, outside 0..15; and 1 more");
+    TAppLang lang("C");
+    SyncAppLangType(lang, 1);
+    EXPECT_EQ(FormatAdjustmentRanges(std::span(four).first(1), 3, lang),
+              "超出调整对话框范围的数值：eFreq_0 为 9，超出 0 或 130..520");
+}
+
 }  // namespace
 }  // namespace rvnp4

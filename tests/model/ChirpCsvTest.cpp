@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,8 +102,28 @@ const RowCase kRowCases[] = {
      "cut to"},
     {"non-standard CTCSS is kept", "19,,440.500000,,0.000000,Tone,69.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
      true, 19, 440500000, 440500000, kOff, Ctcss(690), true, true, true, "", ""},
-    {"frequency clamped into the band", "20,LOW,390.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
-     true, 20, 400000000, 400000000, kOff, kOff, true, true, true, "LOW", "390.000000 MHz changed to 400.000000 MHz"},
+    {"RX outside the band is no channel of this radio", "20,LOW,390.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "", "RX frequency 390.000000 MHz is outside the band 400.00000-480.00000 MHz"},
+    {"offset reaching out of the band", "20,RPT,478.000000,+,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "", "TX frequency 483.000000 MHz is outside the band"},
+    {"split TX out of the band", "20,SPL,440.000000,split,146.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "", "TX frequency 146.000000 MHz is outside the band"},
+    {"split without its TX", "20,SPL,440.000000,split,,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "", "split with an empty offset"},
+    {"plus with an empty offset transmits on RX", "20,RPT,440.000000,+,,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     true, 20, 440000000, 440000000, kOff, kOff, true, true, true, "RPT", "duplex + with an empty offset"},
+    {"Tone with an empty rToneFreq is 88.5", "20,,440.000000,,0.000000,Tone,,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     true, 20, 440000000, 440000000, kOff, Ctcss(885), true, true, true, "", ""},
+    {"TSQL with an empty cToneFreq is 88.5", "20,,440.000000,,0.000000,TSQL,,,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     true, 20, 440000000, 440000000, Ctcss(885), Ctcss(885), true, true, true, "", ""},
+    {"DTCS with an empty code is 023", "20,,440.000000,,0.000000,DTCS,88.5,88.5,,,,Tone->Tone,FM,5.00,,High,,,,,",
+     true, 20, 440000000, 440000000, DcsN(023), DcsN(023), true, true, true, "", ""},
+    {"more fields than the header", "20,A,B,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "", "the row has 22 fields, the header has 21"},
+    {"a long value is cut in the note",
+     "20,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij,5.00,,High,,,,,",
+     false, 0, 0, 0, kOff, kOff, true, true, true, "",
+     "mode ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd\xE2\x80\xA6 is not supported"},
     {"frequency snapped to the raster", "21,,433.002500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,2.50,,High,,,,,",
      true, 21, 433000000, 433000000, kOff, kOff, true, true, true, "", "raster"},
     {"CTCSS above 260 Hz", "22,,440.000000,,0.000000,Tone,300.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,",
@@ -321,23 +342,25 @@ TEST(ChirpCsvImport, NotesReadAsTheCommandLinePrintsThemAndInEachLanguage)
 {
     const std::string tail = ",88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n";
     const std::string text = std::string(kHeader21) +
-                             "3,A,145.000000,,0.000000," + tail +                   // line 2: outside the band
+                             "3,A,440.002500,,0.000000," + tail +                   // line 2: off the raster
                              "4,A,440.000000,+,0.001000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,Q,High,,,,,\r\n" +
                              "5,ABCDEFGH,440.000000,,0.000000," + tail +            // line 4: name cut
                              "6,A,440.000000,,0.000000,Bogus" + tail +              // line 5: tone mode
-                             "3,B,440.000000,,0.000000," + tail;                    // line 6: replaces line 2
+                             "3,B,440.000000,,0.000000," + tail +                   // line 6: replaces line 2
+                             "7,A,145.000000,,0.000000," + tail;                    // line 7: outside the band
     RadioConfig cfg = FreshConfig();
     const CsvImportReport report = ImportChirpCsv(text, kDefaultBand, cfg);
     ASSERT_TRUE(report.ok) << EnglishText(report.error);
     const std::vector<std::string> expected = {
-        "line 2: changed: RX frequency 145.000000 MHz changed to 400.000000 MHz (outside the band "
-        "400.00000-480.00000)",
+        "line 2: changed: RX frequency 440.002500 MHz changed to 440.000000 MHz (not on the 5 kHz or 6.25 kHz "
+        "channel raster)",
         "line 2: skipped: location 3 appears again on line 6, which replaces this row",
         "line 3: changed: TX frequency 440.001000 MHz changed to 440.000000 MHz (not on the 5 kHz or 6.25 kHz "
         "channel raster)",
         "line 3: changed: skip 'Q' is not understood; the channel stays in the scan list",
         "line 4: changed: name 'ABCDEFGH' cut to 'ABCDEF' (6 bytes; a Chinese character takes 2)",
         "line 5: skipped: tone mode 'Bogus' is not supported",
+        "line 7: skipped: RX frequency 145.000000 MHz is outside the band 400.00000-480.00000 MHz",
     };
     std::vector<std::string> english;
     for (const CsvNote& note : report.notes) english.push_back(FormatCsvNote(note));
@@ -454,6 +477,7 @@ TEST(ChirpCsvExport, NamesThatAreNotValidGbkStillGiveText)
 constexpr MessageId kWholeFileErrors[] = {
     MessageId::CsvUtf16, MessageId::CsvNotText, MessageId::CsvNoHeader, MessageId::CsvSemicolons, MessageId::CsvTabs,
     MessageId::CsvNoLocationOrFrequency, MessageId::CsvBandUnusable, MessageId::CsvQuoteNeverClosed,
+    MessageId::CsvNotUtf8OrGbk,
 };
 
 TEST(ChirpCsvImport, DamagedFilesNeverGiveChannelsOutsideTheBand)
@@ -495,6 +519,191 @@ TEST(ChirpCsvImport, DamagedFilesNeverGiveChannelsOutsideTheBand)
             ASSERT_LE(ch.txToneType, kToneDcsInverted);
         }
     }
+}
+
+// A repeater list as another radio exports it, imported into a 136-174 MHz file: VHF rows, UHF,
+// 800 MHz and airband rows that lie outside the band, locations above 99, rows with empty fields
+// and one with a field too many.
+const std::string kRepeaterList = std::string(kHeader21) +
+    "25,W1ABC,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"      // 2
+    "26,UHF1,444.100000,+,5.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"       // 3
+    "27,800,851.012500,-,45.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\r\n"           // 4
+    "28,TOWER,118.300000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,High,,,,,\r\n"           // 5
+    "29,NOAA,162.550000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,High,,,,,\r\n"         // 6
+    "30,EDGE,173.995000,+,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"            // 7
+    "31,EMPTY,147.000000,+,,Tone,,,,,,,FM,5.00,,High,,,,,\r\n"                                         // 8
+    "32,NOTX,145.500000,split,,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"                // 9
+    "33,DCS,145.230000,,0.000000,DTCS,88.5,88.5,,,,Tone->Tone,NFM,5.00,,High,,,,,\r\n"                 // 10
+    "34,Smith, Jr,145.110000,-,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"       // 11
+    "171,HIGH,147.330000,+,0.600000,Tone,131.8,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n";     // 12
+
+const BandWindow kVhfBand{136'000'000, 174'000'000};
+
+struct MadeChannel {
+    int channel;
+    std::uint32_t rx, tx;
+    Tone rxTone, txTone;
+    const char* name;
+};
+
+std::vector<MadeChannel> ChannelsOf(const RadioConfig& cfg)
+{
+    std::vector<MadeChannel> made;
+    for (int n = 1; n <= kChannelCount; ++n) {
+        if (!IsChannelUsed(cfg, n)) continue;
+        const ChannelRecord& ch = cfg.channels[static_cast<std::size_t>(n)];
+        made.push_back({n, ch.rxFreq.get(), ch.txFreq.get(), {ch.rxToneType, ch.rxToneCode.get()},
+                        {ch.txToneType, ch.txToneCode.get()}, nullptr});
+    }
+    return made;
+}
+
+void ExpectChannels(const RadioConfig& cfg, const std::vector<MadeChannel>& want)
+{
+    const auto got = ChannelsOf(cfg);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(got[i].channel, want[i].channel);
+        EXPECT_EQ(got[i].rx, want[i].rx);
+        EXPECT_EQ(got[i].tx, want[i].tx);
+        EXPECT_EQ(got[i].rxTone, want[i].rxTone);
+        EXPECT_EQ(got[i].txTone, want[i].txTone);
+        EXPECT_EQ(DisplayNameUtf8(cfg.channels[static_cast<std::size_t>(want[i].channel)].name), want[i].name);
+    }
+}
+
+// What the list's skipped rows must say, by line, whether renumbered or not.
+const std::vector<std::string> kSkippedRows = {
+    "line 3: skipped: RX frequency 444.100000 MHz is outside the band 136.00000-174.00000 MHz",
+    "line 4: skipped: RX frequency 851.012500 MHz is outside the band 136.00000-174.00000 MHz",
+    "line 5: skipped: mode AM is not supported (FM or NFM only)",
+    "line 7: skipped: TX frequency 174.595000 MHz is outside the band 136.00000-174.00000 MHz",
+    "line 9: skipped: split with an empty offset: the TX frequency is missing",
+    "line 11: skipped: the row has 22 fields, the header has 21",
+};
+
+std::vector<std::string> NoteLines(const CsvImportReport& report, CsvNoteKind kind)
+{
+    std::vector<std::string> lines;
+    for (const CsvNote& note : report.notes) {
+        if (note.kind == kind) lines.push_back(FormatCsvNote(note));
+    }
+    return lines;
+}
+
+TEST(ChirpCsvImport, AListFromAnotherRadioGivesOnlyItsChannelsInTheBand)
+{
+    RadioConfig cfg = FreshConfig();
+    const CsvImportReport report = ImportChirpCsv(kRepeaterList, kVhfBand, cfg);
+    ASSERT_TRUE(report.ok) << EnglishText(report.error);
+    // Locations 25..34 keep their numbers; 171 is no channel of this radio.
+    ExpectChannels(cfg, {
+        {25, 146'940'000, 146'340'000, kOff, Ctcss(1000), "W1ABC"},
+        {29, 162'550'000, 0, kOff, kOff, "NOAA"},
+        {31, 147'000'000, 147'000'000, kOff, Ctcss(885), "EMPTY"},
+        {33, 145'230'000, 145'230'000, DcsN(023), DcsN(023), "DCS"},
+    });
+    std::vector<std::string> skipped = kSkippedRows;
+    skipped.push_back("line 12: skipped: location 171 is outside 1..99");
+    EXPECT_EQ(NoteLines(report, CsvNoteKind::Skipped), skipped);
+    EXPECT_EQ(report.rowsSkipped, 7);
+    EXPECT_EQ(report.channelsImported, 4);
+    EXPECT_EQ(NoteLines(report, CsvNoteKind::Changed),
+              std::vector<std::string>{"line 8: changed: duplex + with an empty offset: TX = RX (CHIRP's default offset of 0)"});
+}
+
+TEST(ChirpCsvImport, RenumberingPlacesTheRowsInTheFreeChannelsInFileOrder)
+{
+    // Channels 1 and 3 of the target are in use and stay; the rows fill 2, 4, 5, ... from --first.
+    RadioConfig cfg = FreshConfig();
+    for (const int n : {1, 3}) {
+        InitNewChannel(cfg.channels[static_cast<std::size_t>(n)], 150'000'000);
+        SetChannelUsed(cfg, n, true);
+    }
+    const CsvImportReport report = ImportChirpCsv(kRepeaterList, kVhfBand, cfg, {CsvEncoding::Auto, true, 1});
+    ASSERT_TRUE(report.ok) << EnglishText(report.error);
+    ExpectChannels(cfg, {
+        {1, 150'000'000, 150'000'000, kOff, kOff, ""},
+        {2, 146'940'000, 146'340'000, kOff, Ctcss(1000), "W1ABC"},
+        {3, 150'000'000, 150'000'000, kOff, kOff, ""},
+        {4, 162'550'000, 0, kOff, kOff, "NOAA"},
+        {5, 147'000'000, 147'000'000, kOff, Ctcss(885), "EMPTY"},
+        {6, 145'230'000, 145'230'000, DcsN(023), DcsN(023), "DCS"},
+        {7, 147'330'000, 147'930'000, kOff, Ctcss(1318), "HIGH"},
+    });
+    EXPECT_EQ(NoteLines(report, CsvNoteKind::Skipped), kSkippedRows);
+    EXPECT_EQ(NoteLines(report, CsvNoteKind::Placed),
+              (std::vector<std::string>{"line 2: location 25 placed in channel 2", "line 6: location 29 placed in channel 4",
+                                        "line 8: location 31 placed in channel 5", "line 10: location 33 placed in channel 6",
+                                        "line 12: location 171 placed in channel 7"}));
+    EXPECT_EQ(report.channelsImported, 5);
+
+    // From channel 98 only two rows fit; the others are skipped, the target's channels kept.
+    RadioConfig late = FreshConfig();
+    const CsvImportReport full = ImportChirpCsv(kRepeaterList, kVhfBand, late, {CsvEncoding::Auto, true, 98});
+    ASSERT_TRUE(full.ok);
+    EXPECT_EQ(ChannelsOf(late).size(), 2U);
+    EXPECT_TRUE(IsChannelUsed(late, 98) && IsChannelUsed(late, 99));
+    EXPECT_EQ(FormatCsvNote(full.notes.back()), "line 12: skipped: no free channel left from channel 98 on");
+}
+
+TEST(ChirpCsvImport, EncodingIsUtf8GbkOrRefusedNamingTheLine)
+{
+    const std::string utf8 = std::string(kHeader21) +
+                             "1,A,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
+                             "2,\xE4\xB8\xAD\xE7\xBB\xA7,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,"
+                             "High,,,,,\r\n";
+    const auto gbk = Utf8ToGbk(utf8);
+    ASSERT_TRUE(gbk);
+    const struct {
+        const char* label;
+        std::string text;
+        CsvEncoding encoding;
+        std::optional<Message> error;
+    } cases[] = {
+        {"GBK read as GBK", *gbk, CsvEncoding::Gbk, std::nullopt},
+        {"GBK read as UTF-8", *gbk, CsvEncoding::Utf8, Message{MessageId::CsvNotUtf8, {"3"}}},
+        {"UTF-8 read as UTF-8", utf8, CsvEncoding::Utf8, std::nullopt},
+        {"Latin-1 read as GBK", std::string(kHeader21) + "1,Caf\xE9,440.000000\r\n", CsvEncoding::Gbk,
+         Message{MessageId::CsvNotGbk, {"2"}}},
+        {"neither, found on its own", std::string(kHeader21) + "1,A,440.000000\r\n2,\xFF\xFF,440.000000\r\n",
+         CsvEncoding::Auto, Message{MessageId::CsvNotUtf8OrGbk, {"3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RadioConfig cfg = FreshConfig();
+        const RadioConfig before = cfg;
+        const CsvImportReport report = ImportChirpCsv(c.text, kDefaultBand, cfg, {c.encoding, false, 1});
+        if (c.error) {
+            EXPECT_FALSE(report.ok);
+            EXPECT_EQ(report.error, *c.error);
+            EXPECT_EQ(std::memcmp(&cfg, &before, sizeof cfg), 0);
+            continue;
+        }
+        ASSERT_TRUE(report.ok) << EnglishText(report.error);
+        EXPECT_TRUE(report.notes.empty()) << NotesText(report);
+        EXPECT_EQ(DisplayNameUtf8(cfg.channels[2].name), "\xE4\xB8\xAD\xE7\xBB\xA7");
+    }
+    EXPECT_EQ(EnglishText({MessageId::CsvNotUtf8, {"3"}}), "line 3 is not UTF-8 \xE2\x80\x94 is the file GBK?");
+}
+
+TEST(ChirpCsvImport, RepeatedNotesAreSummarisedAfterTheFirstFew)
+{
+    // 9,896 rows for location 1: the first 9,895 are each replaced by the next.
+    std::string text(kHeader21);
+    for (int i = 0; i < 9'896; ++i) text += "1,,440.000000\r\n";
+    text += "2,,440.000000,,,,,,,,,,AM\r\n";
+    RadioConfig cfg = FreshConfig();
+    const CsvImportReport report = ImportChirpCsv(text, kDefaultBand, cfg);
+    ASSERT_TRUE(report.ok);
+    EXPECT_EQ(report.rowsSkipped, 9'896);
+
+    const auto shown = SummariseCsvNotes(report.notes, 5);
+    ASSERT_EQ(shown.size(), 7U);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(shown[i].message.id, MessageId::CsvLocationRepeated);
+    EXPECT_EQ(FormatCsvNote(shown[5]), "\xE2\x80\xA6 and 9,890 more rows with duplicate locations");
+    EXPECT_EQ(FormatCsvNote(shown[6]), "line 9898: skipped: mode AM is not supported (FM or NFM only)");
 }
 
 }  // namespace

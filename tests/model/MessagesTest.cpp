@@ -164,8 +164,8 @@ constexpr CoreMessage kCoreMessages[] = {
     {MessageId::CsvLocationNotNumber, 1},
     {MessageId::CsvLocationOutOfRange, 1},
     {MessageId::CsvModeNotSupported, 1},
-    {MessageId::CsvRxFreqOutsideBand, 3},
-    {MessageId::CsvTxFreqOutsideBand, 3},
+    {MessageId::CsvRxFreqOutsideBand, 2},
+    {MessageId::CsvTxFreqOutsideBand, 2},
     {MessageId::CsvRxFreqOffRaster, 2},
     {MessageId::CsvTxFreqOffRaster, 2},
     {MessageId::CsvFreqNotMhz, 1},
@@ -191,6 +191,26 @@ constexpr CoreMessage kCoreMessages[] = {
     {MessageId::CsvNoteLineChanged, 2},
     {MessageId::CsvNoteSkipped, 1},
     {MessageId::CsvNoteChanged, 1},
+    // CSV import: encodings, field counts, empty offsets, renumbering and summaries
+    {MessageId::CsvOffsetEmpty, 1},
+    {MessageId::CsvSplitWithoutTx, 0},
+    {MessageId::CsvNotUtf8, 1},
+    {MessageId::CsvNotGbk, 1},
+    {MessageId::CsvNotUtf8OrGbk, 1},
+    {MessageId::CsvTooManyFields, 2},
+    {MessageId::CsvNoFreeChannel, 1},
+    {MessageId::CsvPlaced, 2},
+    {MessageId::CsvNoteLine, 2},
+    {MessageId::CsvMoreDuplicateLocations, 1},
+    {MessageId::CsvMoreLocationsOutOfRange, 1},
+    {MessageId::CsvMoreOutsideBand, 1},
+    {MessageId::CsvMoreWithoutFreeChannel, 1},
+    {MessageId::CsvMoreSameNote, 1},
+    // Adjustment file: values outside the dialog's ranges
+    {MessageId::AdjustValueOutOfRange, 3},
+    {MessageId::AdjustRangeZeroOr, 1},
+    {MessageId::AdjustValuesOutOfRange, 1},
+    {MessageId::AdjustMoreOutOfRange, 1},
 };
 
 // Each core message, its arguments filled with marked values, reads as a whole sentence in every
