@@ -351,7 +351,9 @@ void LinkTrace::line(std::string_view text)
     const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%11.3f ms  ", elapsed.count());
-    *m_out << stamp << text << '\n';
+    // Each line goes out at once: a trace followed while the transfer runs (tail -f), or cut short
+    // by a crash, shows everything up to its last event.
+    *m_out << stamp << text << '\n' << std::flush;
 }
 
 void LinkTrace::bytesLine(std::string_view direction, std::span<const std::uint8_t> bytes)

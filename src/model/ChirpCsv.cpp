@@ -371,7 +371,10 @@ private:
             m_reason = {notes.outsideBand, {mhzText(hz), FormatBandText(m_band)}};
             return std::nullopt;
         }
-        const std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
+        std::uint32_t snapped = ClampAndSnapFreq(hz, m_band);
+        // Rounding down onto the 6.25 kHz raster can leave a band whose lower limit is on the 5 kHz
+        // raster only; the nearest step inside the band is then that limit.
+        if (snapped < m_band.BandMin) snapped = m_band.BandMin;
         if (snapped != hz) r.changes.push_back({notes.offRaster, {mhzText(hz), mhzText(snapped)}});
         return snapped;
     }

@@ -47,13 +47,16 @@ constexpr auto kStopBound = 20s;
 // SIGTERM (so that it saves its memory), killed by the guard on any other path.
 class SimRadio {
 public:
-    SimRadio(const TempDir& dir, const std::vector<std::string>& options)
+    // `fast`: answer at once; otherwise at the pace of the serial line, so that a transfer lasts
+    // long enough to be interrupted halfway.
+    SimRadio(const TempDir& dir, const std::vector<std::string>& options, bool fast = true)
         : m_link(dir / "radio"), m_errPath(dir / "sim-stderr.txt")
     {
         int pipeFds[2] = {-1, -1};
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
         const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        std::vector<std::string> args{Program("rvnp4-sim"), "--fast", "--link", m_link};
+        std::vector<std::string> args{Program("rvnp4-sim"), "--link", m_link};
+        if (fast) args.push_back("--fast");
         args.insert(args.end(), options.begin(), options.end());
         const bool started = err >= 0 && m_child.spawn(args, pipeFds[1], err);
         ::close(pipeFds[1]);
@@ -276,7 +279,12 @@ TEST(EndToEnd, WrittenChannelsReadBackTheSameAfterTheRadioRestarts)
     {
         SimRadio sim(dir, {"--memory", memory});
         ASSERT_SIM_STARTED(sim);
-        ExpectEnd(RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"}), 0, "SUCCESS");
+        const ProgramRun write = RunCli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd"});
+        ExpectEnd(write, 0, "SUCCESS");
+        EXPECT_NE(write.err.find("Wrote 3 channels to the radio (current layout, 62.5 Hz unit) on " + sim.link() +
+                                 "; its band is now 400.00000-480.00000 MHz, the band of the data file.\n"),
+                  std::string::npos)
+            << write.err;
         ASSERT_EQ(sim.stop(), 0) << sim.errors();
     }
     ASSERT_EQ(fs::file_size(memory), 0x10000U);
@@ -497,6 +505,10 @@ TEST(EndToEnd, PortNumbersAndTheAutomaticSearchFollowTheConfigurationBesideThePr
         SCOPED_TRACE(port);
         ExpectEnd(cli.run({"serial-read", "--port", port}), 0, "SUCCESS");
     }
+    // The search names the port it found.
+    EXPECT_NE(cli.run({"serial-read", "--port", "auto"}).err.find("Automatic search: the radio answered on port 3 (" +
+                                                                   sim.link() + ")."),
+              std::string::npos);
     const ProgramRun elsewhere = cli.run({"serial-read", "--port", "2"});
     ExpectEnd(elsewhere, 1, "Communication False");
     EXPECT_NE(elsewhere.err.find("no-device-2): the device does not exist"), std::string::npos) << elsewhere.err;
@@ -569,6 +581,107 @@ TEST(EndToEnd, TheSimulatorRefusesAMemoryFileItCannotUse)
     }
     EXPECT_EQ(fs::file_size(wrongSize), 100U);  // left as they were
     EXPECT_EQ(fs::file_size(readOnly), 0x10000U);
+}
+
+// Runs rvnp4-cli in the background with its output in files of `dir`, for a test that signals it.
+struct BackgroundCli {
+    BackgroundCli(const TempDir& dir, std::vector<std::string> args)
+        : outPath(dir / "bg-stdout.txt"), errPath(dir / "bg-stderr.txt")
+    {
+        args.insert(args.begin(), Program("rvnp4-cli"));
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        started = out >= 0 && err >= 0 && child.spawn(args, out, err);
+        if (out >= 0) ::close(out);
+        if (err >= 0) ::close(err);
+    }
+
+    ProgramRun end(std::chrono::milliseconds bound)
+    {
+        ProgramRun run;
+        run.status = child.wait(bound);
+        run.out = ReadText(outPath);
+        run.err = ReadText(errPath);
+        return run;
+    }
+
+    std::string outPath;
+    std::string errPath;
+    Child child;
+    bool started = false;
+};
+
+// Waits until the file holds `text`; false when it does not within the bound.
+bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ReadText(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST(EndToEnd, AWriteStoppedHalfwaySaysTheRadioMayHoldPartOfItAndExits143)
+{
+    TempDir dir;
+    SimRadio sim(dir, {}, false);  // at the line's pace: the write lasts seconds
+    ASSERT_SIM_STARTED(sim);
+    RadioConfig cfg = ConfigWithChannels();
+    ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", cfg, kDefaultBand).ok);
+    const std::string trace = dir / "trace.txt";
+
+    BackgroundCli cli(dir, {"write", "--port", sim.link(), "--in", dir / "in.Tvd", "--trace", trace});
+    ASSERT_TRUE(cli.started);
+    ASSERT_TRUE(WaitForText(trace, "-> data", 60s)) << ReadText(trace);
+    cli.child.signal(SIGTERM);
+    const ProgramRun run = cli.end(60s);
+    ExpectEnd(run, 143,
+              "Terminated: the write failed halfway, the radio may now hold part of the new configuration; writing "
+              "again completes it");
+    // The trace names the device as it was given.
+    EXPECT_NE(ReadText(trace).find("opened " + sim.link() + "\n"), std::string::npos);
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(EndToEnd, ReadsThatFailSaySoAndCtrlCExits130)
+{
+    TempDir dir;
+    const PseudoTerminal pty;  // nobody behind it: the radio never answers
+    ASSERT_FALSE(pty.device().empty());
+    const std::string trace = dir / "trace.txt";
+    BackgroundCli cli(dir, {"read", "--port", pty.device(), "--out", dir / "r.Tvd", "--trace", trace});
+    ASSERT_TRUE(cli.started);
+    ASSERT_TRUE(WaitForText(trace, "TX  50 52 4F", 60s));
+    cli.child.signal(SIGINT);
+    const ProgramRun interrupted = cli.end(60s);
+    ExpectEnd(interrupted, 130, "Interrupted");
+    EXPECT_NE(interrupted.err.find("The read was interrupted (Ctrl-C)."), std::string::npos) << interrupted.err;
+
+    const ProgramRun silent = RunCli(dir, {"read", "--port", pty.device(), "--out", dir / "r.Tvd"});
+    ExpectEnd(silent, 1, "Communication False");
+    EXPECT_NE(silent.err.find("Read failed: No answer from the radio"), std::string::npos) << silent.err;
+    EXPECT_EQ(silent.err.find("rite"), std::string::npos) << silent.err;
+    EXPECT_FALSE(fs::exists(dir / "r.Tvd"));
+
+    // A write that fails before any data moved leaves the radio as it was, and says so.
+    RadioConfig cfg = ConfigWithChannels();
+    ASSERT_TRUE(SaveDataFile(dir / "in.Tvd", cfg, kDefaultBand).ok);
+    ExpectEnd(RunCli(dir, {"write", "--port", pty.device(), "--in", dir / "in.Tvd"}), 1,
+              "Communication False: the write failed before any data was sent, the radio is unchanged");
+}
+
+TEST(EndToEnd, HelpOfACommandEndsWithoutAnEndMessage)
+{
+    TempDir dir;
+    for (const char* command : {"read", "write"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun help = RunCli(dir, {command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_NE(help.out.find("live only in the data file"), std::string::npos) << help.out;
+    }
+    EXPECT_NE(RunCli(dir, {"write", "--help"}).out.find("The data file's band replaces the radio's."), std::string::npos);
 }
 
 }  // namespace

@@ -613,6 +613,22 @@ TEST(ChirpCsvImport, AListFromAnotherRadioGivesOnlyItsChannelsInTheBand)
               std::vector<std::string>{"line 8: changed: duplex + with an empty offset: TX = RX (CHIRP's default offset of 0)"});
 }
 
+TEST(ChirpCsvImport, ASnapNeverLeavesTheBand)
+{
+    // 136.006 MHz lies in the band; the raster step below it (136.000) does not, so the channel goes
+    // to the band's lower limit, and its export imports again unchanged.
+    const BandWindow band{136'005'000, 174'000'000};
+    RadioConfig cfg = FreshConfig();
+    const std::string text =
+        std::string(kHeader21) + "1,,136.006000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n";
+    ASSERT_TRUE(ImportChirpCsv(text, band, cfg).ok);
+    EXPECT_EQ(cfg.channels[1].rxFreq.get(), 136'005'000U);
+    RadioConfig again = FreshConfig();
+    const CsvImportReport second = ImportChirpCsv(ExportChirpCsv(cfg), band, again);
+    EXPECT_TRUE(second.notes.empty()) << NotesText(second);
+    EXPECT_EQ(again.channels[1].rxFreq.get(), 136'005'000U);
+}
+
 TEST(ChirpCsvImport, RenumberingPlacesTheRowsInTheFreeChannelsInFileOrder)
 {
     // Channels 1 and 3 of the target are in use and stay; the rows fill 2, 4, 5, ... from --first.
