@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class QProgressBar;
@@ -34,6 +35,9 @@ public:
     TProgramDialog(ConfigDocument& document, const PortDirectory& directory, const TAppLang& lang,
                    TransferKind kind, bool read, std::string configFile, QWidget* parent = nullptr);
     ~TProgramDialog() override;
+
+    // The customer text a customer write stores (GBK bytes, at most 12 are used).
+    void setCustomerText(std::span<const std::uint8_t> gbk) { m_engine.setCustomerText(gbk); }
 
     // How the last transfer ended; nothing before one has ended.
     const std::optional<TransferEnd>& lastEnd() const { return m_lastEnd; }

@@ -58,17 +58,13 @@ MainActions::MainActions(QMainWindow* window) : QObject(window)
     MenuEdit_Write->setObjectName("MenuEdit_Write");
     MenuEdit_Write->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     MenuEdit->addSeparator();
-    // The password dialogs are not part of this window yet: their items stay disabled.
     MenuEdit_Password = MenuEdit->addAction(QString());
     MenuEdit_Password->setObjectName("MenuEdit_Password");
-    MenuEdit_Password->setEnabled(false);
     MenuEdit_SetRadioNewPD = MenuEdit->addAction(QString());
     MenuEdit_SetRadioNewPD->setObjectName("MenuEdit_SetRadioNewPD");
-    MenuEdit_SetRadioNewPD->setEnabled(false);
 
     MenuPort = bar->addAction(QString());
     MenuPort->setObjectName("MenuPort");
-    MenuPort->setEnabled(false);
 
     MenuLanguage = NamedMenu("MenuLanguage", bar);
     auto* languages = new QActionGroup(this);
@@ -86,7 +82,6 @@ MainActions::MainActions(QMainWindow* window) : QObject(window)
 
     MenuAdjustment = bar->addAction(QString());
     MenuAdjustment->setObjectName("MenuAdjustment");
-    MenuAdjustment->setEnabled(false);
 
     MenuHelp = NamedMenu("MenuHelp", bar);
     MenuAbout = MenuHelp->addAction(QString());

@@ -1,8 +1,12 @@
 #include "ui/MainWindow.h"
 
+#include "dialogs/CommunicationPortDialog.h"
 #include "dialogs/NoticeDialogs.h"
+#include "dialogs/PasswordDialogs.h"
+#include "dialogs/PasswordDlg.h"
 #include "dialogs/ProgramDialog.h"
 #include "link/PortScan.h"
+#include "model/BandPreset.h"
 #include "ui/ChannelPage.h"
 #include "ui/DocumentSignals.h"
 #include "ui/EditActions.h"
@@ -135,6 +139,10 @@ void TForm1::connectCommands()
     connect(a.MenuLanguage_Cht, &QAction::triggered, this, &TForm1::MenuLanguage_ChtClick);
     connect(a.MenuLanguage_En, &QAction::triggered, this, &TForm1::MenuLanguage_EnClick);
     connect(a.MenuAbout, &QAction::triggered, this, &TForm1::MenuAboutClick);
+    connect(a.MenuPort, &QAction::triggered, this, &TForm1::MenuPortClick);
+    connect(a.MenuEdit_Password, &QAction::triggered, this, &TForm1::MenuEdit_PasswordClick);
+    connect(a.MenuEdit_SetRadioNewPD, &QAction::triggered, this, &TForm1::MenuEdit_SetRadioNewPDClick);
+    connect(a.MenuAdjustment, &QAction::triggered, this, &TForm1::MenuAdjustmentClick);
     // After File New, Open and a read from the radio every page shows the new records.
     connect(m_signals.get(), &DocumentSignals::reset, this, [this] { ApplyLanguageTexts(); });
     connect(m_signals.get(), &DocumentSignals::bandWindowChanged, m_channelPage, &Page::reload);
@@ -151,6 +159,7 @@ void TForm1::ApplyLanguageTexts()
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(title);
     m_actions->retranslate(m_lang, m_language);
+    m_config.BandPresetIndex = MatchBandPreset(m_config.BandPresets, m_document->band(), m_config.BandPresetIndex);
     m_editActions->retranslate(m_lang);
     PageControl_Home->setTabText(0, LangText(m_lang, kRowChannelPage));
     PageControl_Home->setTabText(1, LangText(m_lang, kRowOptionPage));
@@ -222,6 +231,39 @@ void TForm1::MenuEdit_WriteClick() { runConfigTransfer(false); }
 void TForm1::MenuAboutClick()
 {
     TAboutDlg dialog(m_lang, this);
+    dialog.exec();
+}
+
+void TForm1::MenuPortClick()
+{
+    TCommunicationPort dialog(m_document->ports(), m_directory, m_lang, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const auto failed = StorePortDevices(dialog.portDevices(), m_directory, m_options.configFile)) {
+        TUserWarnDlg::Show(m_lang, LangText(m_lang, *failed), this);
+    }
+}
+
+void TForm1::MenuEdit_PasswordClick()
+{
+    commitEdits();
+    TSetPasswordDlg dialog(*m_document, m_lang, this);
+    dialog.exec();
+}
+
+void TForm1::MenuEdit_SetRadioNewPDClick()
+{
+    commitEdits();
+    TNewPasswordDlg dialog(RadioLink{*m_document, m_directory, m_lang, m_options.configFile.string()}, this);
+    dialog.exec();
+}
+
+void TForm1::MenuAdjustmentClick()
+{
+    commitEdits();
+    // A band change writes the configuration file at once, as at exit.
+    const FactoryTools tools{RadioLink{*m_document, m_directory, m_lang, m_options.configFile.string()},
+                             [this] { FormDestroy(); }, [this] { MenuEdit_WriteClick(); }};
+    TPasswordDlg dialog(tools, this);
     dialog.exec();
 }
 

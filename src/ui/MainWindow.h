@@ -68,6 +68,10 @@ public slots:
     void MenuLanguage_ChtClick();
     void MenuLanguage_EnClick();
     void MenuAboutClick();
+    void MenuPortClick();
+    void MenuEdit_PasswordClick();
+    void MenuEdit_SetRadioNewPDClick();
+    void MenuAdjustmentClick();
 
 protected:
     // FormClose: the save prompt.

@@ -95,7 +95,8 @@ private slots:
         }
         QCOMPARE(ini.value("Band", "band-1 min").value_or(""), std::string("136000000"));
         QCOMPARE(ini.value("Band", "band-6 max").value_or(""), std::string("520000000"));
-        QCOMPARE(ini.value("Band", "band Selete").value_or(""), std::string("4"));
+        // Created as 4; the exit writes the preset the band is: 400-480 MHz is preset 4, index 3.
+        QCOMPARE(ini.value("Band", "band Selete").value_or(""), std::string("3"));
         QCOMPARE(ini.value("Band", "band min").value_or(""), std::string("400000000"));
         QCOMPARE(ini.value("Band", "band max").value_or(""), std::string("480000000"));
         for (const char* section : {"chs", "cht", "eng"}) {
@@ -104,7 +105,7 @@ private slots:
         }
         // The names as spelled (no percent-encoding), the band keys in their order.
         const std::string text = ReadText(configPath());
-        QVERIFY(text.find("band Selete=4") != std::string::npos);
+        QVERIFY(text.find("band Selete=3") != std::string::npos);
         std::size_t at = 0;
         for (int n = 1; n <= 6; ++n) {
             for (const char* limit : {" min=", " max="}) {

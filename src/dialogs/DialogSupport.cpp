@@ -1,0 +1,59 @@
+#include "dialogs/DialogSupport.h"
+
+#include "dialogs/ProgramDialog.h"
+#include "factory/AdjustmentFields.h"
+#include "model/GbkEditText.h"
+#include "ui/LangUi.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace rvnp4::ui {
+namespace {
+
+constexpr int kRowReadCaption = 247;
+constexpr int kRowWriteCaption = 248;
+
+class FocusOutHook final : public QObject {
+public:
+    FocusOutHook(QWidget* control, std::function<void()> left) : QObject(control), m_left(std::move(left))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) m_left();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
+}  // namespace
+
+bool RunTransfer(const RadioLink& link, TransferKind kind, bool read, QWidget* parent,
+                 std::span<const std::uint8_t> customerText)
+{
+    TProgramDialog dialog(link.document, link.directory, link.lang, kind, read, link.configFile, parent);
+    dialog.setWindowTitle(LangText(link.lang, read ? kRowReadCaption : kRowWriteCaption));
+    if (kind == TransferKind::CustomerWrite) dialog.setCustomerText(customerText);
+    dialog.exec();
+    return dialog.lastEnd() && dialog.lastEnd()->outcome == TransferOutcome::Success;
+}
+
+void WhenFocusLeaves(QWidget* control, std::function<void()> left) { new FocusOutHook(control, std::move(left)); }
+
+KeyFilter NumericKeyFilter()
+{
+    return [](char c) { return NumericEditKeyPasses(static_cast<unsigned char>(c)) ? std::optional<char>(c) : std::nullopt; };
+}
+
+TextRule GbkBytesRule(std::size_t maxBytes)
+{
+    return [maxBytes](std::string_view text) { return FitGbkEditText(text, maxBytes); };
+}
+
+}  // namespace rvnp4::ui
