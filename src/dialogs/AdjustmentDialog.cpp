@@ -96,7 +96,7 @@ TAdjustmentDlg::TAdjustmentDlg(const FactoryTools& tools, QWidget* parent)
     ShowAdjustmentData();
 }
 
-TAdjustmentDlg::~TAdjustmentDlg() = default;
+TAdjustmentDlg::~TAdjustmentDlg() { ReleaseFocusHooks(this); }
 
 // ---- Controls ------------------------------------------------------------------------------------
 

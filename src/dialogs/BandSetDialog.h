@@ -4,6 +4,7 @@
 // "Clear all data ?", makes them the band: every record starts again from the defaults and the
 // configuration file is written at once. Created for one showing.
 
+#include "dialogs/DialogSupport.h"
 #include "link/ConfigDocument.h"
 #include "model/AppLang.h"
 
@@ -24,6 +25,7 @@ public:
     // `saveConfigFile` writes the configuration file as at exit, after the band has changed.
     TBandSetDlg(ConfigDocument& document, const TAppLang& lang, std::function<void()> saveConfigFile,
                 QWidget* parent = nullptr);
+    ~TBandSetDlg() override { ReleaseFocusHooks(this); }
 
     void retranslate(const TAppLang& lang);
     const BandWindow& pending() const { return m_pending; }

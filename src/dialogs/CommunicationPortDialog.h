@@ -6,6 +6,7 @@
 // used for the scan at once and handed back on OK, for the caller to keep in the configuration
 // file. Created for one showing.
 
+#include "dialogs/DialogSupport.h"
 #include "link/PortDirectory.h"
 #include "link/PortSettings.h"
 #include "model/AppLang.h"
@@ -37,6 +38,7 @@ public:
     // Scans the ports and validates the selected one (both change `settings` at once).
     TCommunicationPort(PortSettings& settings, const PortDirectory& directory, const TAppLang& lang,
                        QWidget* parent = nullptr);
+    ~TCommunicationPort() override { ReleaseFocusHooks(this); }
 
     void retranslate(const TAppLang& lang);
     // After OK: the devices changed in the dialog.

@@ -14,10 +14,13 @@ namespace {
 constexpr int kRowReadCaption = 247;
 constexpr int kRowWriteCaption = 248;
 
+constexpr const char* kFocusHookName = "focusOutHook";
+
 class FocusOutHook final : public QObject {
 public:
     FocusOutHook(QWidget* control, std::function<void()> left) : QObject(control), m_left(std::move(left))
     {
+        setObjectName(kFocusHookName);
         control->installEventFilter(this);
     }
 
@@ -45,6 +48,11 @@ bool RunTransfer(const RadioLink& link, TransferKind kind, bool read, QWidget* p
 }
 
 void WhenFocusLeaves(QWidget* control, std::function<void()> left) { new FocusOutHook(control, std::move(left)); }
+
+void ReleaseFocusHooks(QWidget* window)
+{
+    for (QObject* hook : window->findChildren<QObject*>(kFocusHookName)) delete hook;
+}
 
 KeyFilter NumericKeyFilter()
 {

@@ -45,6 +45,10 @@ bool RunTransfer(const RadioLink& link, TransferKind kind, bool read, QWidget* p
 // Calls `left` whenever `control` loses the keyboard focus: the moment a control stores what it
 // holds, before a button clicked meanwhile handles the click.
 void WhenFocusLeaves(QWidget* control, std::function<void()> left);
+// Drops the hooks of every control inside `window`. A dialog calls it first in its destructor: the
+// focus leaves a control once more while Qt deletes the children, after the dialog's own members
+// are gone.
+void ReleaseFocusHooks(QWidget* window);
 
 // The key filter of the numeric edits of the factory tools: digits and control keys pass, every
 // other printable character is discarded.

@@ -41,6 +41,7 @@ class TNewPasswordDlg final : public QDialog {
     Q_OBJECT
 public:
     TNewPasswordDlg(const RadioLink& link, QWidget* parent = nullptr);
+    ~TNewPasswordDlg() override { ReleaseFocusHooks(this); }
     void retranslate(const TAppLang& lang);
 
 public slots:

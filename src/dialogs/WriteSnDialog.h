@@ -19,6 +19,7 @@ class TWriteSnDlg final : public QDialog {
     Q_OBJECT
 public:
     TWriteSnDlg(const RadioLink& link, QWidget* parent = nullptr);
+    ~TWriteSnDlg() override { ReleaseFocusHooks(this); }
     void retranslate(const TAppLang& lang);
 
 public slots:

@@ -7,6 +7,7 @@
 #include "link/ConfigDocument.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -50,13 +51,28 @@ inline bool ShowActive(QWidget& dialog)
     return QTest::qWaitForWindowActive(&dialog);
 }
 
+// Types the text as a user would: ASCII characters as keys, every other character (Chinese) as
+// the input method commits it.
+inline void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}
+
 // Replaces an edit's text as a user would: select all, type the new text.
 inline void Retype(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    Type(edit, text);
 }
 
 // Moves the focus to another control, so that the edit stores what it holds.
