@@ -55,15 +55,6 @@ std::string Notes(const CsvImportReport& report)
     return out;
 }
 
-// The channel editor's clamp-then-snap rounds a frequency down onto the 6.25 kHz raster after
-// clamping it into the band, so with a band minimum on the 5 kHz raster but off the 6.25 kHz one
-// a channel can land below the minimum, and importing it again lifts it to the minimum. That is
-// the editor's rule; the round trip is checked on the other bands.
-bool ClampSnapIsStable(const BandWindow& band)
-{
-    return band.BandMin % 6'250 == 0 || band.BandMin % 5'000 != 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -98,9 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(note.kind != CsvNoteKind::Skipped, "the export of an import skips a row:" + Notes(second));
     }
     FUZZ_CHECK(second.channelsImported == report.channelsImported, "the export of an import loses channels");
-    if (ClampSnapIsStable(band)) {
-        FUZZ_CHECK(SameBytes(again, imported), "export -> import changes the imported channels:" + Notes(second));
-        FUZZ_CHECK(ExportChirpCsv(again) == exported, "export -> import -> export changes the text");
-    }
+    FUZZ_CHECK(SameBytes(again, imported), "export -> import changes the imported channels:" + Notes(second));
+    FUZZ_CHECK(ExportChirpCsv(again) == exported, "export -> import -> export changes the text");
     return 0;
 }

@@ -87,6 +87,8 @@ std::vector<Seed> CsvImportSeeds()
         {"radio-s-read", withHeader(0, 3, {}, ExportChirpCsv(ReadFromRadio(Layout::S).config))},
         {"radio-old-read", withHeader(1, 4, {}, ExportChirpCsv(ReadFromRadio(Layout::Old).config))},
         {"file-new", withHeader(0, 0, {}, ExportChirpCsv(FileNewState().config))},
+        // A band minimum on the 5 kHz raster only: rounding down onto 6.25 kHz would leave the band.
+        {"five-khz-band-minimum", withHeader(0, 9, {400'005'000, 480'000'000}, "Location,Name,Frequency\r\n1,,400.006\r\n")},
     };
 }
 
