@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -102,7 +103,9 @@ TAdjustmentDlg::~TAdjustmentDlg() { ReleaseFocusHooks(this); }
 
 void TAdjustmentDlg::createControls()
 {
-    const QStringList numbers = NumberItems();
+    // The lists of 256 numbers share one model: ten lists of their own items would take longer to
+    // build than the rest of the dialog.
+    auto* numbers = new QStringListModel(NumberItems(), this);
     for (const std::string& name : ShowAdjustmentOrder()) {
         Binding binding;
         const QString objectName = QString::fromStdString(name);
@@ -121,7 +124,7 @@ void TAdjustmentDlg::createControls()
                 if (control->max == 1) {
                     list->addItems({QString(), QString()});
                 } else {
-                    list->addItems(numbers);
+                    list->setModel(numbers);
                 }
                 list->setFixedSize(kListWidth, kRowHeight);
                 binding.widget = list;
@@ -148,6 +151,7 @@ void TAdjustmentDlg::createControls()
         if (binding.widget == nullptr) continue;
         binding.widget->setObjectName(objectName);
         m_bindings.push_back(binding);
+        m_byName.emplace(name, binding.widget);
     }
 
     for (const Binding& binding : m_bindings) {
@@ -201,10 +205,8 @@ void TAdjustmentDlg::createControls()
 
 QWidget* TAdjustmentDlg::control(std::string_view name) const
 {
-    for (const Binding& binding : m_bindings) {
-        if (binding.widget->objectName().toStdString() == name) return binding.widget;
-    }
-    return nullptr;
+    const auto it = m_byName.find(std::string(name));
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 QLabel* TAdjustmentDlg::caption(MessageId id)

@@ -16,8 +16,10 @@
 #include <QDialog>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<DocumentSignals> m_signals;
 
     std::vector<Binding> m_bindings;  // in the load order
+    std::map<std::string, QWidget*> m_byName;
     std::vector<Caption> m_captions;
     std::vector<QWidget*> m_placed;   // controls with a place on the form; the others stay hidden
 
