@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -374,6 +375,16 @@ TEST(FileCommands, AnOutputThatCannotBeWrittenIsNoSuccess)
         EXPECT_EQ(shown.status, 73) << shown.err;
         EXPECT_EQ(shown.lastErrLine().rfind("Cannot write the output", 0), 0U) << shown.err;
     }
+}
+
+TEST(FileCommands, ShowPrintsOffForTheTxOfAReceiveOnlyChannel)
+{
+    TempDir dir;
+    WriteText(dir / "in.csv", std::string(kHeader) +
+                                  "5,WX,440.000000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n");
+    ASSERT_EQ(RunCli(dir, {"import-csv", dir / "in.csv", "--out", dir / "a.Tvd"}).status, 0);
+    const ProgramRun shown = RunCli(dir, {"show", dir / "a.Tvd"});
+    EXPECT_TRUE(std::regex_search(shown.out, std::regex(R"(\n0?5 +440\.00000 +Off )"))) << shown.out;
 }
 
 TEST(FileCommands, ShowJsonIsValidJsonWithEscapedNames)
