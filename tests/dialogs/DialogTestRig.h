@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -117,5 +118,45 @@ private:
     QPointer<QWidget> m_last;
     QTimer m_timer;
 };
+
+// Acts on the modal dialogs that appear from now on, in order: each step names the dialog (its
+// object name) and what the user does in it, given the dialog, once it is active. A step may click
+// a button that opens the next dialog: it runs from a timer of its own.
+class ModalScript : public QObject {
+public:
+    using Step = std::pair<QString, std::function<void(QWidget*)>>;
+    ModalScript(std::initializer_list<Step> steps) : m_steps(steps)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    bool done() const { return m_next == m_steps.size(); }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == m_last || done() || !modal->isVisible()) return;
+        if (modal->objectName() != m_steps[m_next].first) return;
+        m_last = modal;
+        auto action = m_steps[m_next++].second;
+        QTimer::singleShot(0, modal, [modal, action] {
+            modal->activateWindow();
+            if (QTest::qWaitForWindowActive(modal)) action(modal);
+        });
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// Clicks the named button of a dialog.
+inline void Click(QWidget* dialog, const char* button)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+}
 
 }  // namespace rvnp4::test
