@@ -37,6 +37,7 @@ constexpr int kEditFrame = 12;
 constexpr int kRowHeight = 20;
 constexpr int kUpDownWidth = 40;
 constexpr int kListWidth = 56;
+constexpr int kCrystalListWidth = 72;
 constexpr int kStatusWidth = 34;
 const QString kFilter = QStringLiteral("Tavon File(*.tvda)");
 
@@ -123,10 +124,11 @@ void TAdjustmentDlg::createControls()
                 // The crystal's two items are captions; every other list counts 0..255.
                 if (control->max == 1) {
                     list->addItems({QString(), QString()});
+                    list->setFixedSize(kCrystalListWidth, kRowHeight);
                 } else {
                     list->setModel(numbers);
+                    list->setFixedSize(kListWidth, kRowHeight);
                 }
-                list->setFixedSize(kListWidth, kRowHeight);
                 binding.widget = list;
                 break;
             }
@@ -241,6 +243,13 @@ QGroupBox* TAdjustmentDlg::formGroup(std::optional<MessageId> title, std::initia
     grid->setContentsMargins(6, 4, 6, 4);
     int row = 0;
     for (const FormRow& r : rows) {
+        if (!r.caption && r.first != nullptr && r.second == nullptr && !r.hint) {
+            // A check box carries its own caption: it takes the whole row.
+            QWidget* widget = control(r.first);
+            grid->addWidget(widget, row++, 0, 1, -1);
+            m_placed.push_back(widget);
+            continue;
+        }
         int column = 0;
         if (r.caption) grid->addWidget(caption(*r.caption), row, column);
         ++column;
@@ -332,25 +341,21 @@ void TAdjustmentDlg::layOutControls()
                                                      {M::AdjBattTxLow, "eBatt_L0_Tx"},
                                                  });
 
-    // Rows 0 and 1 take the range hint and the column captions.
-    QGroupBox* thresholds = formGroup(std::nullopt, {
-                                                        {},
-                                                        {},
-                                                        {M::AdjNoiseThreshold, "eNoise_th", "eNoise_th_nar"},
-                                                        {M::AdjModuThreshold, "eModu_th"},
-                                                        {M::AdjPkdetWide, "ePkdet_th"},
-                                                        {M::AdjPkdetNarrow, "ePkdet_th_nar"},
-                                                        {M::AdjRssi3, "eRssi3_th"},
-                                                        {M::AdjNoise2, "eNoise2_th"},
-                                                        {std::nullopt, "cModu_dten"},
-                                                        {std::nullopt, "cPkdet_dten"},
-                                                    });
+    // The range hint is the group's title; row 0 takes the column captions.
+    QGroupBox* thresholds = formGroup(M::AdjThresholdHint, {
+                                                               {},
+                                                               {M::AdjNoiseThreshold, "eNoise_th", "eNoise_th_nar"},
+                                                               {M::AdjModuThreshold, "eModu_th"},
+                                                               {M::AdjPkdetWide, "ePkdet_th"},
+                                                               {M::AdjPkdetNarrow, "ePkdet_th_nar"},
+                                                               {M::AdjRssi3, "eRssi3_th"},
+                                                               {M::AdjNoise2, "eNoise2_th"},
+                                                               {std::nullopt, "cModu_dten"},
+                                                               {std::nullopt, "cPkdet_dten"},
+                                                           });
     auto* thresholdGrid = static_cast<QGridLayout*>(thresholds->layout());
-    QLabel* thresholdHint = caption(M::AdjThresholdHint);
-    thresholdHint->setWordWrap(true);
-    thresholdGrid->addWidget(thresholdHint, 0, 0, 1, 5);
-    thresholdGrid->addWidget(caption(M::AdjWide), 1, 1);
-    thresholdGrid->addWidget(caption(M::AdjNarrow), 1, 2);
+    thresholdGrid->addWidget(caption(M::AdjWide), 0, 1);
+    thresholdGrid->addWidget(caption(M::AdjNarrow), 0, 2);
 
     QGroupBox* status = formGroup(std::nullopt, {
                                                     {M::AdjCurBatt, "sCurBatt"},

@@ -97,6 +97,7 @@ TCommunicationPort::TCommunicationPort(PortSettings& settings, const PortDirecto
     ValidateSelectedPort(m_settings);
     enablePorts(false);
     rbCOM[m_settings.selectedPort - 1]->setChecked(true);
+    OKBtn->setFocus();
 }
 
 void TCommunicationPort::retranslate(const TAppLang& lang)

@@ -9,6 +9,7 @@
 #include "factory/AdjustmentControls.h"
 #include "factory/AdjustmentFields.h"
 #include "model/ByteOrder.h"
+#include "ui/LangUi.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -102,6 +103,42 @@ private slots:
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->isVisible(), visible);
         if (visible) QVERIFY(dialog.rect().contains(QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size())));
+    }
+
+    void shouldFitEveryCaptionAndControlInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Simplified Chinese") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+    }
+    void shouldFitEveryCaptionAndControlInEachLanguage()
+    {
+        QFETCH(int, language);
+        DialogRig rig({100'000'000, 520'000'000});  // all thirteen squelch-offset columns
+        SyncAppLangType(rig.lang, language);
+        QApplication::setFont(WindowFont(rig.lang));
+        TAdjustmentDlg dialog(rig.tools());
+        QVERIFY(test::ShowActive(dialog));
+        QCOMPARE(dialog.size(), QSize(957, 572));
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->objectName() == "Button1") continue;
+            const QString what = widget->objectName() + " " + widget->metaObject()->className();
+            // Inside its group (or the dialog), and as large as its text needs.
+            QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), qPrintable(what));
+            const auto* label = qobject_cast<QLabel*>(widget);
+            if (label != nullptr && !label->text().isEmpty()) {
+                if (label->wordWrap()) {
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(what + label->text()));
+                } else {
+                    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(what + " " + label->text()));
+                }
+            }
+            if (const auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && !button->text().isEmpty()) {
+                QVERIFY2(button->width() >= button->sizeHint().width() - 2, qPrintable(what + " " + button->text()));
+            }
+        }
+        QApplication::setFont(QFont());
     }
 
     void shouldStoreAnEditWhenItIsLeftByItsFamilysRule_data()
