@@ -43,13 +43,7 @@ bool ChannelGridView::openEditor(const QModelIndex& index, const QString& firstC
     return true;
 }
 
-void ChannelGridView::commitEditor()
-{
-    QWidget* editor = openEditor();
-    if (editor == nullptr) return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void ChannelGridView::commitEditor() { commitEditorAt(m_editing); }
 
 ChannelGridView::CellRect ChannelGridView::selectedCells() const
 {

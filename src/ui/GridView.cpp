@@ -83,6 +83,14 @@ int GridView::gridColumnWidth(int column) const
     return column == 0 ? m_numberWidth : horizontalHeader()->sectionSize(column - 1);
 }
 
+void GridView::commitEditorAt(const QModelIndex& index)
+{
+    QWidget* editor = index.isValid() ? indexWidget(index) : nullptr;
+    if (editor == nullptr) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QRect GridView::gridCellRect(int row, int column) const
 {
     return visualRect(model()->index(row - 1, column - 1));

@@ -37,6 +37,9 @@ public:
     int gridRowHeight(int row) const;
     int gridColumnWidth(int column) const;
 
+    // Commits and closes the editor open on `index`, if there is one.
+    void commitEditorAt(const QModelIndex& index);
+
     // The viewport rectangle of a cell of the grid's numbering (row and column from 1).
     QRect gridCellRect(int row, int column) const;
 
