@@ -76,6 +76,7 @@ ChannelPage::ChannelPage(ConfigDocument& document, QWidget* parent)
     QPalette teal = sTiShi_0->palette();
     teal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
     sTiShi_0->setPalette(teal);
+    sTiShi_0->setAutoFillBackground(true);  // legible over the cells it covers
     sTiShi_0->hide();
 
     connect(m_delegate, &ChannelDelegate::toneCommitted, this, &ChannelPage::showToneWarning);
@@ -99,6 +100,9 @@ void ChannelPage::setGridLayout(const ChannelGridLayout& layout)
 void ChannelPage::retranslate(const TAppLang& lang)
 {
     m_model->setLanguage(&lang);
+    QFont captions = WindowFont(lang);
+    captions.setPixelSize(captions.pixelSize() - 1);
+    StringGrid1->setHeaderFont(captions);
     StringGrid1->setCornerText(LangText(lang, kRowNumberHeader));
     sLastWrite->setText(LangText(lang, kRowLastWrite));
     sSoftwareVersion->setText(LangText(lang, kRowFirmware));

@@ -28,6 +28,13 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     if (auto* corner = findChild<QAbstractButton*>(); corner != nullptr) corner->installEventFilter(this);
 }
 
+void GridView::setHeaderFont(const QFont& font)
+{
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    if (auto* corner = findChild<QAbstractButton*>(); corner != nullptr) corner->setFont(font);
+}
+
 void GridView::setCornerText(const QString& text)
 {
     m_cornerText = text;
@@ -40,6 +47,9 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
     if (corner != nullptr && event->type() == QEvent::Paint) {
         QStyleOptionHeader option;
         option.initFrom(corner);
+        // The corner takes no clicks, but its caption reads as the other headers do.
+        option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.rect = corner->rect();
         option.text = m_cornerText;
         option.textAlignment = Qt::AlignCenter;

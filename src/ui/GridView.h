@@ -17,6 +17,9 @@ public:
     explicit GridView(QWidget* parent = nullptr);
 
     void setCornerText(const QString& text);
+    // The captions' font: the window's, a pixel smaller, so that the longer captions fit the
+    // column widths the configuration gives.
+    void setHeaderFont(const QFont& font);
 
     // Row 0 is the header row, column 0 the number column.
     template <std::size_t Rows, std::size_t Columns>

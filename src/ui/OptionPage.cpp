@@ -78,14 +78,14 @@ QWidget* OptionPage::buildDtmfArea()
     area->setObjectName("DtmfArea");
     auto* layout = new QHBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The code edits and lists in pairs of label and control, three pairs a row; the check boxes
-    // in a column; the address book at the right.
+    // The code edits and lists in pairs of label and control, two pairs a row, the check boxes
+    // below them; the address book at the right.
     auto* controls = new QGridLayout;
-    auto* checks = new QVBoxLayout;
+    auto* checks = new QHBoxLayout;
     int placed = 0;
     auto place = [&](QLabel* label, QWidget* control) {
-        controls->addWidget(label, placed / 3, 2 * (placed % 3));
-        controls->addWidget(control, placed / 3, 2 * (placed % 3) + 1);
+        controls->addWidget(label, placed / 2, 2 * (placed % 2));
+        controls->addWidget(control, placed / 2, 2 * (placed % 2) + 1);
         ++placed;
     };
     for (const DtmfCodeField& code : DtmfCodeFields()) place(m_bindings->labelOf(code), m_bindings->addCode(code, area));
@@ -99,14 +99,16 @@ QWidget* OptionPage::buildDtmfArea()
         }
     }
     checks->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addLayout(controls);
+    left->addLayout(checks);
     sgD_AddrBook = new GridView(area);
     sgD_AddrBook->setObjectName("sgD_AddrBook");
     sgD_AddrBook->setModel(m_addrBook);
     sgD_AddrBook->setItemDelegate(m_addrBookDelegate);
     sgD_AddrBook->setEditTriggers(QAbstractItemView::DoubleClicked);
     sgD_AddrBook->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addLayout(controls);
-    layout->addLayout(checks);
+    layout->addLayout(left);
     layout->addWidget(sgD_AddrBook);
     return area;
 }
@@ -129,6 +131,9 @@ void OptionPage::retranslate(const TAppLang& lang)
 {
     m_bindings->retranslate(lang);
     m_addrBook->setLanguage(&lang);
+    QFont captions = WindowFont(lang);
+    captions.setPixelSize(captions.pixelSize() - 1);
+    sgD_AddrBook->setHeaderFont(captions);
     sgD_AddrBook->setCornerText(LangText(lang, kRowAddrBookNumber));
 }
 

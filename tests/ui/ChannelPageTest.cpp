@@ -5,6 +5,7 @@
 // editing through the widgets holds exactly the bytes the same edits give in the core.
 
 #include "GuiTestSupport.h"
+#include "PageTestWindow.h"
 
 #include "link/ChannelClipboard.h"
 #include "ui/ChannelGridView.h"
@@ -15,12 +16,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,10 +49,10 @@ class ChannelPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<rvnp4::test::PageTestWindow> m_started;
+    TForm1* m_window = nullptr;
 
-    std::filesystem::path path(const char* name) const { return std::filesystem::path(m_dir->path().toStdString()) / name; }
+    std::filesystem::path path(const char* name) const { return m_started->path(name); }
     TForm1& window() { return *m_window; }
     const RadioConfig& config() { return m_window->document().config(); }
     ChannelGridView* grid() { return m_window->findChild<ChannelGridView*>("StringGrid1"); }
@@ -100,17 +104,11 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        StartOptions options;
-        options.configFile = path("_config.ini");
-        options.systemLocale = std::string("C");
-        m_window = std::make_unique<TForm1>(options);
-        action("MenuLanguage_En")->trigger();
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_started = std::make_unique<rvnp4::test::PageTestWindow>();
+        m_window = &m_started->window();
+        QVERIFY(m_started->active());
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_started.reset(); }
 
     void shouldCreateTheChannelWhenRxIsTyped()
     {
@@ -363,6 +361,93 @@ private slots:
         const std::string wanted{std::istreambuf_iterator<char>(b), {}};
         QCOMPARE(saved.size(), sizeof(RadioConfig));
         QVERIFY(saved == wanted);
+    }
+
+    // A benchmark, run on request (RVNP4_BENCH=1): a paste of 99 rows into the grid, and a language
+    // switch (the window's ApplyLanguageTexts) with all 99 channels in use; the median of a few runs.
+    void benchmarkPasteAndLanguageRefresh()
+    {
+        if (qEnvironmentVariableIsEmpty("RVNP4_BENCH")) QSKIP("a benchmark: set RVNP4_BENCH=1");
+        QString rows;
+        for (int channel = 1; channel <= 99; ++channel) {
+            rows += QString("%1\t%2\t67.0\tD023N\tLow\tNarrow\tDEL\tCAT\n")
+                        .arg(400.0 + channel * 0.5, 0, 'f', 5)
+                        .arg(401.0 + channel * 0.5, 0, 'f', 5);
+        }
+        auto median = [](std::vector<qint64> times) {
+            std::sort(times.begin(), times.end());
+            return static_cast<double>(times[times.size() / 2]) / 1000.0;
+        };
+        std::vector<qint64> paste, refresh;
+        for (int run = 0; run < 7; ++run) {
+            window().document().newDocument();
+            QApplication::clipboard()->setText(rows);
+            grid()->setCurrentIndex(grid()->model()->index(0, 0));
+            grid()->setFocus();
+            QElapsedTimer timer;
+            timer.start();
+            action("MenuEdit_Paste")->trigger();
+            QCoreApplication::processEvents();
+            paste.push_back(timer.nsecsElapsed() / 1000);
+            QVERIFY(IsChannelUsed(config(), 99));
+            timer.restart();
+            action(run % 2 == 0 ? "MenuLanguage_Chs" : "MenuLanguage_En")->trigger();  // ApplyLanguageTexts
+            QCoreApplication::processEvents();
+            refresh.push_back(timer.nsecsElapsed() / 1000);
+        }
+        qInfo("paste of 99 rows: %.2f ms; ApplyLanguageTexts with 99 channels: %.2f ms", median(paste), median(refresh));
+    }
+
+    // Screenshots, taken on request (RVNP4_SHOTS=folder, best under Xvfb): each page in each
+    // language with 99 channels, and the channel grid with each kind of editor open.
+    void screenshotsOfEveryPage()
+    {
+        const QString folder = qEnvironmentVariable("RVNP4_SHOTS");
+        if (folder.isEmpty()) QSKIP("screenshots: set RVNP4_SHOTS to a folder");
+        QString rows;
+        for (int channel = 1; channel <= 99; ++channel) {
+            rows += QString("%1\t%2\t%3\tD023N\t%4\tWide\tADD\tOFF\n")
+                        .arg(400.0 + channel * 0.5, 0, 'f', 5)
+                        .arg(401.0 + channel * 0.5, 0, 'f', 5)
+                        .arg(channel % 3 == 0 ? "67.5" : "88.5")
+                        .arg(channel % 2 == 0 ? "Low" : "High");
+        }
+        QApplication::clipboard()->setText(rows);
+        grid()->setCurrentIndex(grid()->model()->index(0, 0));
+        action("MenuEdit_Paste")->trigger();
+        auto* pages = window().findChild<QTabWidget*>("PageControl_Home");
+        const char* languages[] = {"MenuLanguage_En", "MenuLanguage_Chs", "MenuLanguage_Cht"};
+        for (const char* language : languages) {
+            action(language)->trigger();
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                QTest::qWait(50);
+                window().grab().save(QString("%1/%2-page%3.png").arg(folder, language).arg(page));
+            }
+            pages->setCurrentIndex(1);
+            auto* area = window().findChild<QWidget*>("DtmfArea");
+            area->show();
+            QTest::qWait(50);
+            window().grab().save(QString("%1/%2-dtmf.png").arg(folder, language));
+            area->hide();
+            pages->setCurrentIndex(0);
+            grid()->scrollToTop();
+            const struct {
+                ChannelColumn column;
+                const char* name;
+            } editors[] = {{ChannelColumn::RxFreq, "freq"}, {ChannelColumn::RxTone, "tone"}, {ChannelColumn::Power, "power"},
+                           {ChannelColumn::Bandwidth, "bandwidth"}, {ChannelColumn::Scan, "scan"}, {ChannelColumn::BusyLock, "busy"}};
+            for (const auto& e : editors) {
+                pressCell(3, e.column);
+                QTest::qWait(50);
+                window().grab().save(QString("%1/%2-editor-%3.png").arg(folder, language, e.name));
+            }
+            grid()->commitEditor();
+            pressCell(3, ChannelColumn::RxTone);
+            enter(grid()->openEditor());
+            QTest::qWait(50);
+            window().grab().save(QString("%1/%2-nonstandard.png").arg(folder, language));
+        }
     }
 };
 

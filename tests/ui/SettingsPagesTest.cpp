@@ -6,6 +6,7 @@
 // the side key's exclusion rule.
 
 #include "GuiTestSupport.h"
+#include "PageTestWindow.h"
 
 #include "model/DtmfFields.h"
 #include "model/SettingsFields.h"
@@ -31,10 +32,10 @@ class SettingsPagesTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<rvnp4::test::PageTestWindow> m_started;
+    TForm1* m_window = nullptr;
 
-    std::filesystem::path path(const char* name) const { return std::filesystem::path(m_dir->path().toStdString()) / name; }
+    std::filesystem::path path(const char* name) const { return m_started->path(name); }
     const RadioConfig& config() { return m_window->document().config(); }
     int stored(const char* name) { return FieldValue(config(), *FindSettingField(name)); }
     template <typename T>
@@ -71,18 +72,12 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        StartOptions options;
-        options.configFile = path("_config.ini");
-        options.systemLocale = std::string("C");
-        m_window = std::make_unique<TForm1>(options);
-        child<QAction>("MenuLanguage_En")->trigger();
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_started = std::make_unique<rvnp4::test::PageTestWindow>();
+        m_window = &m_started->window();
+        QVERIFY(m_started->active());
         showPage("TabSheet_Option");
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_started.reset(); }
 
     void shouldStoreTheChosenItemOnLeavingTheList_data()
     {
@@ -171,7 +166,7 @@ private slots:
     {
         showPage("TabSheet_Key");
         QVERIFY(child<QComboBox>("cbKey_1_Short")->isVisible());
-        QVERIFY(!child<QComboBox>("cbKey_1_Long")->isVisibleTo(m_window.get()));
+        QVERIFY(!child<QComboBox>("cbKey_1_Long")->isVisibleTo(m_window));
         choose("cbKey_1_Short", 2);  // Scan: a long press may be set
         QCOMPARE(stored("cbKey_1_Short"), 8);
         m_window->document().commitFieldIndex(*FindSettingField("cbKey_1_Long"), 1);  // Monitor
