@@ -84,9 +84,7 @@ QString AskAdjustmentFileName(QWidget* parent, const TAppLang& lang, bool save)
 TAdjustmentDlg::TAdjustmentDlg(const FactoryTools& tools, QWidget* parent)
     : QDialog(parent), m_tools(tools), m_lang(tools.link.lang), m_prompt(AskAdjustmentFileName)
 {
-    setObjectName("AdjustmentDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "AdjustmentDlg");
 
     createControls();
     layOutControls();

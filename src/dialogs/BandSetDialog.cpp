@@ -48,9 +48,7 @@ TBandSetDlg::TBandSetDlg(ConfigDocument& document, const TAppLang& lang, std::fu
       m_saveConfigFile(std::move(saveConfigFile)),
       m_pending(document.band())
 {
-    setObjectName("BandSetDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "BandSetDlg");
 
     StaticText1 = new QLabel(this);
     StaticText1->setObjectName("StaticText1");
@@ -58,10 +56,8 @@ TBandSetDlg::TBandSetDlg(ConfigDocument& document, const TAppLang& lang, std::fu
     StaticText2->setObjectName("StaticText2");
     eBandSet_MinFreq = LimitEdit("eBandSet_MinFreq", this);
     eBandSet_MaxFreq = LimitEdit("eBandSet_MaxFreq", this);
-    OKBtn = new QPushButton(this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->setDefault(true);
-    OKBtn->setMinimumWidth(80);
     OKBtn->setMouseTracking(true);
     OKBtn->installEventFilter(this);
 
@@ -73,12 +69,8 @@ TBandSetDlg::TBandSetDlg(ConfigDocument& document, const TAppLang& lang, std::fu
     fields->addWidget(eBandSet_MaxFreq, 1, 1);
     fields->setHorizontalSpacing(12);
     layout->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addStretch();
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredRow({OKBtn}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     WhenFocusLeaves(eBandSet_MinFreq, [this] { eBandSet_MinFreqExit(); });

@@ -37,9 +37,7 @@ TCommunicationPort::TCommunicationPort(PortSettings& settings, const PortDirecto
                                        QWidget* parent)
     : QDialog(parent), m_settings(settings), m_directory(directory), m_original(directory)
 {
-    setObjectName("CommunicationPort");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "CommunicationPort");
 
     gbCOM = new QGroupBox(this);
     gbCOM->setObjectName("gbCOM");
@@ -68,22 +66,15 @@ TCommunicationPort::TCommunicationPort(PortSettings& settings, const PortDirecto
 
     cAutoSeachPort = new QCheckBox(this);
     cAutoSeachPort->setObjectName("cAutoSeachPort");
-    OKBtn = new QPushButton(this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(this);
-    CancelBtn->setObjectName("CancelBtn");
-    for (QPushButton* button : {OKBtn, CancelBtn}) button->setMinimumWidth(80);
+    CancelBtn = NamedButton("CancelBtn", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbCOM);
     layout->addWidget(cAutoSeachPort);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addSpacing(16);
-    buttons->addWidget(CancelBtn);
-    buttons->addStretch();
+    QHBoxLayout* buttons = CentredRow({OKBtn, CancelBtn});
+    buttons->setSpacing(16);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

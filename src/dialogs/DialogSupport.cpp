@@ -5,7 +5,10 @@
 #include "model/GbkEditText.h"
 #include "ui/LangUi.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 namespace rvnp4::ui {
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int kRowReadCaption = 247;
 constexpr int kRowWriteCaption = 248;
+constexpr int kButtonWidth = 80;
 
 constexpr const char* kFocusHookName = "focusOutHook";
 
@@ -36,6 +40,30 @@ private:
 };
 
 }  // namespace
+
+void SetUpDialog(QDialog* dialog, const char* name)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    dialog->setModal(true);
+}
+
+QPushButton* NamedButton(const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setMinimumWidth(kButtonWidth);
+    return button;
+}
+
+QHBoxLayout* CentredRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons) row->addWidget(button);
+    row->addStretch();
+    return row;
+}
 
 bool RunTransfer(const RadioLink& link, TransferKind kind, bool read, QWidget* parent,
                  std::span<const std::uint8_t> customerText)

@@ -12,9 +12,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace rvnp4::ui {
@@ -35,6 +39,13 @@ struct FactoryTools {
     // The main window's write to the radio.
     std::function<void()> writeToRadio;
 };
+
+// A dialog created for one showing: its object name, modal, no help button in its title.
+void SetUpDialog(QDialog* dialog, const char* name);
+// A push button named after its control, at least as wide as the dialogs' usual buttons.
+QPushButton* NamedButton(const char* name, QWidget* parent);
+// The buttons in a row, centred.
+QHBoxLayout* CentredRow(std::initializer_list<QPushButton*> buttons);
 
 // Runs one transfer in the programming dialog, captioned "Read from radio" for a read and "Write
 // to radio" for a write; the user presses Start. True when the transfer ended in success.

@@ -28,9 +28,7 @@ Widget* Named(Widget* widget, const char* name)
 
 TPDFactoryDlg::TPDFactoryDlg(const RadioLink& link, QWidget* parent) : QDialog(parent), m_link(link)
 {
-    setObjectName("PDFactoryDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "PDFactoryDlg");
 
     auto* group = new QFrame(this);
     group->setObjectName("gbCustom");

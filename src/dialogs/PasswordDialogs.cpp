@@ -39,23 +39,6 @@ FilteredLineEdit* PasswordEdit(const char* name, QWidget* parent)
     return edit;
 }
 
-QPushButton* Button(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(80);
-    return button;
-}
-
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* button : buttons) row->addWidget(button);
-    row->addStretch();
-    return row;
-}
-
 QLabel* NamedLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -68,20 +51,18 @@ QLabel* NamedLabel(const char* name, QWidget* parent)
 TSetPasswordDlg::TSetPasswordDlg(ConfigDocument& document, const TAppLang& lang, QWidget* parent)
     : QDialog(parent), m_document(document)
 {
-    setObjectName("SetPasswordDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "SetPasswordDlg");
     sPassword = NamedLabel("sPassword", this);
     eInput = PasswordEdit("eInput", this);
-    OKBtn = Button("OKBtn", this);
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->setDefault(true);
-    CancelBtn = Button("CancelBtn", this);
+    CancelBtn = NamedButton("CancelBtn", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sPassword);
     layout->addWidget(eInput);
     layout->addSpacing(8);
-    layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
+    layout->addLayout(CentredRow({OKBtn, CancelBtn}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OKBtn, &QPushButton::clicked, this, &TSetPasswordDlg::OKBtnClick);
@@ -106,9 +87,7 @@ void TSetPasswordDlg::OKBtnClick()
 
 TNewPasswordDlg::TNewPasswordDlg(const RadioLink& link, QWidget* parent) : QDialog(parent), m_link(link)
 {
-    setObjectName("NewPasswordDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "NewPasswordDlg");
     sInput = NamedLabel("sInput", this);
     sSureInput = NamedLabel("sSureInput", this);
     eInput = PasswordEdit("eInput", this);
@@ -116,10 +95,10 @@ TNewPasswordDlg::TNewPasswordDlg(const RadioLink& link, QWidget* parent) : QDial
     cbWriteWithNewPD = new QCheckBox(this);
     cbWriteWithNewPD->setObjectName("cbWriteWithNewPD");
     cbWriteWithNewPD->setChecked(link.document.config().settings.WriteWithNewPassword == 1);
-    bWrite = Button("bWrite", this);
-    OKBtn = Button("OKBtn", this);
+    bWrite = NamedButton("bWrite", this);
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->setDefault(true);
-    CancelBtn = Button("CancelBtn", this);
+    CancelBtn = NamedButton("CancelBtn", this);
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
@@ -131,7 +110,7 @@ TNewPasswordDlg::TNewPasswordDlg(const RadioLink& link, QWidget* parent) : QDial
     layout->addLayout(fields);
     layout->addWidget(cbWriteWithNewPD);
     layout->addSpacing(8);
-    layout->addLayout(ButtonRow({bWrite, OKBtn, CancelBtn}));
+    layout->addLayout(CentredRow({bWrite, OKBtn, CancelBtn}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     WhenFocusLeaves(cbWriteWithNewPD, [this] { cbWriteWithNewPDExit(); });

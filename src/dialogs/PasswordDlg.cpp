@@ -22,9 +22,7 @@ constexpr int kCodeFontSize = 16;
 
 TPasswordDlg::TPasswordDlg(const FactoryTools& tools, QWidget* parent) : QDialog(parent), m_tools(tools)
 {
-    setObjectName("PasswordDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "PasswordDlg");
     eInput = new QLineEdit(this);
     eInput->setObjectName("eInput");
     eInput->setEchoMode(QLineEdit::Password);
@@ -32,22 +30,14 @@ TPasswordDlg::TPasswordDlg(const FactoryTools& tools, QWidget* parent) : QDialog
     font.setPointSize(kCodeFontSize);
     eInput->setFont(font);
     eInput->setFixedWidth(220);
-    OKBtn = new QPushButton(this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(this);
-    CancelBtn->setObjectName("CancelBtn");
-    for (QPushButton* button : {OKBtn, CancelBtn}) button->setMinimumWidth(80);
+    CancelBtn = NamedButton("CancelBtn", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(eInput);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addStretch();
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredRow({OKBtn, CancelBtn}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);

@@ -16,21 +16,11 @@ constexpr int kClientWidth = 322;
 constexpr int kClientHeight = 166;
 constexpr std::size_t kSerialNumberChars = 8;
 
-QPushButton* Button(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(90);
-    return button;
-}
-
 }  // namespace
 
 TWriteSnDlg::TWriteSnDlg(const RadioLink& link, QWidget* parent) : QDialog(parent), m_link(link)
 {
-    setObjectName("WriteSnDlg");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    SetUpDialog(this, "WriteSnDlg");
 
     eSn = new FilteredLineEdit(NumericKeyFilter(), FilteredLineEdit::MaxChars(kSerialNumberChars), this);
     eSn->setObjectName("eSn");
@@ -41,12 +31,12 @@ TWriteSnDlg::TWriteSnDlg(const RadioLink& link, QWidget* parent) : QDialog(paren
     udSn = new TUpDown(Qt::Vertical, this);
     udSn->setObjectName("udSn");
     udSn->setFixedSize(20, eSn->sizeHint().height());
-    Button1 = Button("Button1", this);
-    Button2 = Button("Button2", this);
+    Button1 = NamedButton("Button1", this);
+    Button2 = NamedButton("Button2", this);
     // The form's own OK and Cancel buttons are not shown: the dialog closes with its close box.
-    OKBtn = Button("OKBtn", this);
+    OKBtn = NamedButton("OKBtn", this);
     OKBtn->hide();
-    CancelBtn = Button("CancelBtn", this);
+    CancelBtn = NamedButton("CancelBtn", this);
     CancelBtn->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -59,12 +49,8 @@ TWriteSnDlg::TWriteSnDlg(const RadioLink& link, QWidget* parent) : QDialog(paren
     number->addStretch();
     layout->addLayout(number);
     layout->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addSpacing(24);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
+    QHBoxLayout* buttons = CentredRow({Button1, Button2});
+    buttons->setSpacing(24);
     layout->addLayout(buttons);
     setFixedSize(kClientWidth, kClientHeight);
 
