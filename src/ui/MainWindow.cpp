@@ -97,6 +97,9 @@ TForm1::~TForm1()
     // An open editor stores its value while the document is still there.
     commitEdits();
     FormDestroy();
+    // The pages and the edit actions observe the document: they go before it does.
+    delete m_editActions;
+    delete takeCentralWidget();
 }
 
 void TForm1::buildPages()
