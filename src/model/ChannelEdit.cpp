@@ -19,28 +19,26 @@ constexpr std::array<int, 2> kBandwidthRows = {kLangRowNarrow, kLangRowWide};
 constexpr std::array<int, 2> kScanRows = {kLangRowDel, kLangRowAdd};
 constexpr std::array<int, 2> kBusyRows = {kLangRowBusyOff, kLangRowBusyCat};
 
-bool isChannel(int n) { return n >= 1 && n <= kChannelCount; }
+bool IsChannel(int n) { return n >= 1 && n <= kChannelCount; }
 
-ChannelRecord& record(RadioConfig& cfg, int n) { return cfg.channels[static_cast<std::size_t>(n)]; }
-const ChannelRecord& record(const RadioConfig& cfg, int n) { return cfg.channels[static_cast<std::size_t>(n)]; }
+ChannelRecord& RecordOf(RadioConfig& cfg, int n) { return cfg.channels[static_cast<std::size_t>(n)]; }
+const ChannelRecord& RecordOf(const RadioConfig& cfg, int n) { return cfg.channels[static_cast<std::size_t>(n)]; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsToneColumn(ChannelColumn column) { return column == ChannelColumn::RxTone || column == ChannelColumn::TxTone; }
 
-bool isToneColumn(ChannelColumn column) { return column == ChannelColumn::RxTone || column == ChannelColumn::TxTone; }
-
-EditResult result(EditOutcome outcome, DisplayText shown, bool nonstandard = false)
+EditResult Result(EditOutcome outcome, DisplayText shown, bool nonstandard = false)
 {
     return EditResult{outcome, std::move(shown), nonstandard};
 }
 
-EditResult rejected(const RadioConfig& cfg, int channel, ChannelColumn column)
+EditResult Rejected(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
-    if (!isChannel(channel)) return result(EditOutcome::Rejected, DisplayText::Literal({}));
-    return result(EditOutcome::Rejected, ChannelCellText(cfg, channel, column),
+    if (!IsChannel(channel)) return Result(EditOutcome::Rejected, DisplayText::Literal({}));
+    return Result(EditOutcome::Rejected, ChannelCellText(cfg, channel, column),
                   ChannelCellIsNonstandard(cfg, channel, column));
 }
 
-EditOutcome storedOrAdjusted(bool asGiven) { return asGiven ? EditOutcome::Stored : EditOutcome::Adjusted; }
+EditOutcome StoredOrAdjusted(bool asGiven) { return asGiven ? EditOutcome::Stored : EditOutcome::Adjusted; }
 
 }  // namespace
 
@@ -48,13 +46,13 @@ int ChannelHeaderRow(ChannelColumn column) { return kHeaderRows[static_cast<std:
 
 DisplayText ChannelCellText(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
-    if (!isChannel(channel)) return {};
+    if (!IsChannel(channel)) return {};
     if (column == ChannelColumn::Number) {
         return DisplayText::Literal(std::string(1, static_cast<char>('0' + channel / 10)) +
                                     static_cast<char>('0' + channel % 10));
     }
     if (!IsChannelUsed(cfg, channel)) return {};
-    const ChannelRecord& ch = record(cfg, channel);
+    const ChannelRecord& ch = RecordOf(cfg, channel);
     switch (column) {
     case ChannelColumn::Number: break;
     case ChannelColumn::RxFreq: return DisplayText::Literal(FormatFreqText(ch.rxFreq.get()));
@@ -77,7 +75,7 @@ std::string ProgrammingTimeText(const ProgrammingTime& time)
 
 bool CanOpenChannelEditor(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
-    if (!isChannel(channel) || column == ChannelColumn::Number) return false;
+    if (!IsChannel(channel) || column == ChannelColumn::Number) return false;
     return column == ChannelColumn::RxFreq || IsChannelUsed(cfg, channel);
 }
 
@@ -89,8 +87,8 @@ bool IsNonstandardTone(std::uint8_t type, std::uint16_t code)
 
 bool ChannelCellIsNonstandard(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
-    if (!isToneColumn(column) || !IsChannelUsed(cfg, channel)) return false;
-    const ChannelRecord& ch = record(cfg, channel);
+    if (!IsToneColumn(column) || !IsChannelUsed(cfg, channel)) return false;
+    const ChannelRecord& ch = RecordOf(cfg, channel);
     return column == ChannelColumn::RxTone ? IsNonstandardTone(ch.rxToneType, ch.rxToneCode.get())
                                            : IsNonstandardTone(ch.txToneType, ch.txToneCode.get());
 }
@@ -105,14 +103,14 @@ bool EditKeyAlwaysPasses(char c)
 
 std::optional<char> FreqEditKey(char c)
 {
-    if (EditKeyAlwaysPasses(c) || isDigit(c) || c == '.') return c;
+    if (EditKeyAlwaysPasses(c) || IsAsciiDigit(c) || c == '.') return c;
     return std::nullopt;
 }
 
 std::optional<char> ToneEditKey(char c)
 {
     if (c == 'd' || c == 'n' || c == 'i') return static_cast<char>(c - 'a' + 'A');
-    if (EditKeyAlwaysPasses(c) || isDigit(c) || c == '.' || c == 'D' || c == 'N' || c == 'I') return c;
+    if (EditKeyAlwaysPasses(c) || IsAsciiDigit(c) || c == '.' || c == 'D' || c == 'N' || c == 'I') return c;
     return std::nullopt;
 }
 
@@ -151,56 +149,56 @@ const std::vector<std::string>& ToneEditorItems()
 
 EditResult CommitRxFreq(RadioConfig& cfg, int channel, std::string_view text, const BandWindow& band)
 {
-    if (!isChannel(channel)) return rejected(cfg, channel, ChannelColumn::RxFreq);
+    if (!IsChannel(channel)) return Rejected(cfg, channel, ChannelColumn::RxFreq);
     const bool used = IsChannelUsed(cfg, channel);
     if (TrimBlanks(text).empty()) {
-        if (!used) return result(EditOutcome::Unchanged, {});
+        if (!used) return Result(EditOutcome::Unchanged, {});
         SetChannelUsed(cfg, channel, false);
-        return result(EditOutcome::Stored, {});
+        return Result(EditOutcome::Stored, {});
     }
     const auto typed = ParseFreqText(text);
-    if (!typed) return rejected(cfg, channel, ChannelColumn::RxFreq);
+    if (!typed) return Rejected(cfg, channel, ChannelColumn::RxFreq);
     const std::uint32_t hz = ClampAndSnapFreq(*typed, band);
     // Only a band below one raster step gives 0 Hz, which is no channel.
-    if (hz == 0) return rejected(cfg, channel, ChannelColumn::RxFreq);
+    if (hz == 0) return Rejected(cfg, channel, ChannelColumn::RxFreq);
 
-    ChannelRecord& ch = record(cfg, channel);
+    ChannelRecord& ch = RecordOf(cfg, channel);
     const DisplayText shown = DisplayText::Literal(FormatFreqText(hz));
     if (!used) {
         SetChannelUsed(cfg, channel, true);
         InitNewChannel(ch, hz);
     } else if (ch.rxFreq.get() == hz) {
-        return result(EditOutcome::Unchanged, shown);
+        return Result(EditOutcome::Unchanged, shown);
     } else {
         ch.rxFreq.set(hz);
     }
-    return result(storedOrAdjusted(hz == *typed), shown);
+    return Result(StoredOrAdjusted(hz == *typed), shown);
 }
 
 EditResult CommitTxFreq(RadioConfig& cfg, int channel, std::string_view text, const BandWindow& band)
 {
-    if (!IsChannelUsed(cfg, channel)) return rejected(cfg, channel, ChannelColumn::TxFreq);
+    if (!IsChannelUsed(cfg, channel)) return Rejected(cfg, channel, ChannelColumn::TxFreq);
     const auto typed = ParseFreqText(text);
-    if (!typed) return rejected(cfg, channel, ChannelColumn::TxFreq);
+    if (!typed) return Rejected(cfg, channel, ChannelColumn::TxFreq);
     const std::uint32_t hz = *typed == 0 ? 0U : ClampAndSnapFreq(*typed, band);
 
-    ChannelRecord& ch = record(cfg, channel);
+    ChannelRecord& ch = RecordOf(cfg, channel);
     const DisplayText shown = DisplayText::Literal(FormatFreqText(hz));
-    if (ch.txFreq.get() == hz) return result(EditOutcome::Unchanged, shown);
+    if (ch.txFreq.get() == hz) return Result(EditOutcome::Unchanged, shown);
     ch.txFreq.set(hz);
-    return result(storedOrAdjusted(hz == *typed), shown);
+    return Result(StoredOrAdjusted(hz == *typed), shown);
 }
 
 EditResult CommitTone(RadioConfig& cfg, int channel, ChannelColumn column, std::string_view text)
 {
-    if (!isToneColumn(column) || !IsChannelUsed(cfg, channel)) return rejected(cfg, channel, column);
+    if (!IsToneColumn(column) || !IsChannelUsed(cfg, channel)) return Rejected(cfg, channel, column);
     // Upper case as the key filter gives it, for texts that were not typed (pasted, or given whole).
     std::string upper(text);
     for (char& c : upper) c = ToneEditKey(c).value_or(c);
     const auto tone = ParseToneText(upper);
-    if (!tone) return rejected(cfg, channel, column);
+    if (!tone) return Rejected(cfg, channel, column);
 
-    ChannelRecord& ch = record(cfg, channel);
+    ChannelRecord& ch = RecordOf(cfg, channel);
     const bool rx = column == ChannelColumn::RxTone;
     std::uint8_t& type = rx ? ch.rxToneType : ch.txToneType;
     LeU16& code = rx ? ch.rxToneCode : ch.txToneCode;
@@ -213,7 +211,7 @@ EditResult CommitTone(RadioConfig& cfg, int channel, ChannelColumn column, std::
         code.set(tone->code);
         if (rx) FollowRxToneWithSquelch(ch, wasOn, isOn);
     }
-    return result(same ? EditOutcome::Unchanged : EditOutcome::Stored,
+    return Result(same ? EditOutcome::Unchanged : EditOutcome::Stored,
                   DisplayText::Literal(FormatToneText(code.get(), type)), IsNonstandardTone(type, code.get()));
 }
 
@@ -225,7 +223,7 @@ EditResult CommitChannelText(RadioConfig& cfg, int channel, ChannelColumn column
     case ChannelColumn::TxFreq: return CommitTxFreq(cfg, channel, text, band);
     case ChannelColumn::RxTone:
     case ChannelColumn::TxTone: return CommitTone(cfg, channel, column, text);
-    default: return rejected(cfg, channel, column);
+    default: return Rejected(cfg, channel, column);
     }
 }
 
@@ -243,7 +241,7 @@ std::span<const int> ChannelOptionRows(ChannelColumn column)
 std::optional<int> ChannelOptionIndex(const RadioConfig& cfg, int channel, ChannelColumn column)
 {
     if (!IsChannelUsed(cfg, channel)) return std::nullopt;
-    const ChannelRecord& ch = record(cfg, channel);
+    const ChannelRecord& ch = RecordOf(cfg, channel);
     switch (column) {
     case ChannelColumn::Power: return ch.isHighPower() ? 1 : 0;
     case ChannelColumn::Bandwidth: return ch.isWide() ? 1 : 0;
@@ -260,9 +258,9 @@ EditResult CommitChannelOption(RadioConfig& cfg, int channel, ChannelColumn colu
 {
     const std::span<const int> rows = ChannelOptionRows(column);
     if (rows.empty() || index < 0 || static_cast<std::size_t>(index) >= rows.size() || !IsChannelUsed(cfg, channel)) {
-        return rejected(cfg, channel, column);
+        return Rejected(cfg, channel, column);
     }
-    ChannelRecord& ch = record(cfg, channel);
+    ChannelRecord& ch = RecordOf(cfg, channel);
     const ChannelRecord before = ch;
     const bool on = index == 1;
     switch (column) {
@@ -272,32 +270,32 @@ EditResult CommitChannelOption(RadioConfig& cfg, int channel, ChannelColumn colu
     default: ch.setBusyLock(on); break;
     }
     const bool same = before.optionA == ch.optionA && before.optionB == ch.optionB;
-    return result(same ? EditOutcome::Unchanged : EditOutcome::Stored,
+    return Result(same ? EditOutcome::Unchanged : EditOutcome::Stored,
                   DisplayText::Row(rows[static_cast<std::size_t>(index)]));
 }
 
 std::string ChannelNameText(const RadioConfig& cfg, int channel)
 {
-    return IsChannelUsed(cfg, channel) ? DisplayNameUtf8(record(cfg, channel).name) : std::string();
+    return IsChannelUsed(cfg, channel) ? DisplayNameUtf8(RecordOf(cfg, channel).name) : std::string();
 }
 
 EditResult CommitChannelName(RadioConfig& cfg, int channel, std::string_view utf8)
 {
-    if (!IsChannelUsed(cfg, channel)) return result(EditOutcome::Rejected, {});
+    if (!IsChannelUsed(cfg, channel)) return Result(EditOutcome::Rejected, {});
     const GbkName gbk = NameToGbk(utf8, kNameBytes);
     std::array<std::uint8_t, kNameBytes> field{};
     std::copy(gbk.gbk.begin(), gbk.gbk.end(), field.begin());
 
-    ChannelRecord& ch = record(cfg, channel);
+    ChannelRecord& ch = RecordOf(cfg, channel);
     const DisplayText shown = DisplayText::Literal(DisplayNameUtf8(field));
-    if (ch.name == field) return result(EditOutcome::Unchanged, shown);
+    if (ch.name == field) return Result(EditOutcome::Unchanged, shown);
     ch.name = field;
-    return result(storedOrAdjusted(!gbk.cut && !gbk.dropped), shown);
+    return Result(StoredOrAdjusted(!gbk.cut && !gbk.dropped), shown);
 }
 
 EditOutcome ClearChannel(RadioConfig& cfg, int channel)
 {
-    if (!isChannel(channel)) return EditOutcome::Rejected;
+    if (!IsChannel(channel)) return EditOutcome::Rejected;
     if (!IsChannelUsed(cfg, channel)) return EditOutcome::Unchanged;
     SetChannelUsed(cfg, channel, false);
     return EditOutcome::Stored;

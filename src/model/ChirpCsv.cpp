@@ -26,13 +26,6 @@ constexpr std::string_view kUnusedDcs = "023";
 // ---------------------------------------------------------------------------------------------
 // Small text helpers
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-
 // A file value as a note quotes it: control characters shown as "?", and cut after
 // kCsvNoteValueChars characters with "…", so that a note stays one readable line whatever the
 // file holds. The text is UTF-8 by the time a row is read.
@@ -267,7 +260,7 @@ std::optional<std::uint16_t> parseCtcss(std::string_view s)
 // A DCS code of up to three octal digits, as a tone code.
 std::optional<std::uint16_t> parseDcs(std::string_view s)
 {
-    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), isOctalDigit)) return std::nullopt;
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), IsOctalDigit)) return std::nullopt;
     unsigned octal = 0;
     for (const char c : s) octal = octal * 8 + static_cast<unsigned>(c - '0');
     return static_cast<std::uint16_t>(kDcsBase + octal);
@@ -535,7 +528,7 @@ private:
             r.highPower = true;
             return;
         }
-        if (startsWithNoCase(power, "Low") || EqualsNoCase(power, "L")) {
+        if (StartsWithNoCase(power, "Low") || EqualsNoCase(power, "L")) {
             r.highPower = false;
             return;
         }

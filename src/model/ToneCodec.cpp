@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::uint32_t kGolayGenerator = 0xC75;  // x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsDigitOrPoint(char c) { return IsAsciiDigit(c) || c == '.'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
