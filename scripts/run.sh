@@ -5,7 +5,7 @@
 # Usage: scripts/run.sh [--demo]   (--demo forces the virtual radio even with a cable attached)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh fonts-noto-cjk
+bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVNP4_BUILD_GUI=ON >/dev/null
 cmake --build build --parallel --target rvnp4 rvnp4-cli rvnp4-sim
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the project (the desktop
-# application's Qt 6 Widgets included), and the further Debian packages given as arguments
-# (scripts/fuzz.sh asks for clang, scripts/run.sh for the Chinese fonts).
+# application's Qt 6 Widgets included, with a CJK font so that the Chinese texts render and the
+# desktop's layout tests measure real glyphs), and the further Debian packages given as arguments
+# (scripts/fuzz.sh asks for clang).
 set -euo pipefail
 
-packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev qt6-base-dev qt6-base-dev-tools libgl-dev "$@")
+packages=(g++ make cmake ninja-build libgtest-dev libgmock-dev qt6-base-dev qt6-base-dev-tools libgl-dev
+          fonts-noto-cjk "$@")
 
 missing=()
 for p in "${packages[@]}"; do
