@@ -18,8 +18,6 @@ namespace rvnp4::ui {
 namespace {
 
 constexpr int kRowCaption = 238;  // "Frequency Band"
-constexpr int kRowOk = 153;
-constexpr int kRowCancel = 154;
 constexpr int kRowClearAll = 155;
 constexpr int kEditWidth = 110;
 

@@ -56,6 +56,13 @@ QPushButton* NamedButton(const char* name, QWidget* parent)
     return button;
 }
 
+QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* button = NamedButton(name, parent);
+    button->setText(text);
+    return button;
+}
+
 QHBoxLayout* CentredRow(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;

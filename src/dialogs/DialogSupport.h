@@ -19,6 +19,7 @@
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace rvnp4::ui {
@@ -44,6 +45,8 @@ struct FactoryTools {
 void SetUpDialog(QDialog* dialog, const char* name);
 // A push button named after its control, at least as wide as the dialogs' usual buttons.
 QPushButton* NamedButton(const char* name, QWidget* parent);
+// The same, with its caption.
+QPushButton* NamedButton(const char* name, const QString& text, QWidget* parent);
 // The buttons in a row, centred.
 QHBoxLayout* CentredRow(std::initializer_list<QPushButton*> buttons);
 

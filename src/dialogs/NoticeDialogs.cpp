@@ -1,5 +1,6 @@
 #include "dialogs/NoticeDialogs.h"
 
+#include "dialogs/DialogSupport.h"
 #include "ui/LangUi.h"
 
 #include <QHBoxLayout>
@@ -11,8 +12,6 @@ namespace rvnp4::ui {
 namespace {
 
 // Rows of the language table the notices show.
-constexpr int kRowOk = 153;
-constexpr int kRowCancel = 154;
 constexpr int kRowAbout = 161;
 constexpr int kRowProductName = 162;
 constexpr int kRowVersion = 163;
@@ -20,15 +19,6 @@ constexpr int kRowCopyright = 164;
 constexpr int kRowSaveQuestion = 197;
 constexpr int kRowYes = 198;
 constexpr int kRowNo = 199;
-constexpr int kButtonWidth = 80;
-
-QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(kButtonWidth);
-    return button;
-}
 
 QLabel* CentredLabel(const QString& name, const QString& text, int pointSize, QWidget* parent)
 {
@@ -73,7 +63,7 @@ TUserWarnDlg::TUserWarnDlg(const TAppLang& lang, const QString& text, QWidget* p
     WarnDlgText = CentredLabel("WarnDlgText", text, 10, this);
     WarnDlgText->setMinimumWidth(290);
     WarnDlgText->setMaximumWidth(520);
-    OKBtn = Button("OKBtn", LangText(lang, MessageId::UserWarnOk), this);
+    OKBtn = NamedButton("OKBtn", LangText(lang, MessageId::UserWarnOk), this);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     NoticeLayout(this, WarnDlgText, {OKBtn});
@@ -92,8 +82,8 @@ TMyWarnDlg_2::TMyWarnDlg_2(const QString& question, const QString& okText, const
     FixedNotice(this, QString());
     Label1 = CentredLabel("Label1", question, 12, this);
     Label1->setMinimumSize(265, 40);
-    OKBtn = Button("OKBtn", okText, this);
-    CancelBtn = Button("CancelBtn", cancelText, this);
+    OKBtn = NamedButton("OKBtn", okText, this);
+    CancelBtn = NamedButton("CancelBtn", cancelText, this);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,9 +102,9 @@ TMyWarnDlg_3::TMyWarnDlg_3(const TAppLang& lang, QWidget* parent) : QDialog(pare
     FixedNotice(this, LangText(lang, 0));
     Label1 = CentredLabel("Label1", LangText(lang, kRowSaveQuestion), 10, this);
     Label1->setMinimumSize(290, 40);
-    OKBtn = Button("OKBtn", LangText(lang, kRowYes), this);
-    NoBtn = Button("NoBtn", LangText(lang, kRowNo), this);
-    CancelBtn = Button("CancelBtn", LangText(lang, kRowCancel), this);
+    OKBtn = NamedButton("OKBtn", LangText(lang, kRowYes), this);
+    NoBtn = NamedButton("NoBtn", LangText(lang, kRowNo), this);
+    CancelBtn = NamedButton("CancelBtn", LangText(lang, kRowCancel), this);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(NoBtn, &QPushButton::clicked, this, [this] { done(No); });
@@ -132,7 +122,7 @@ TAboutDlg::TAboutDlg(const TAppLang& lang, QWidget* parent) : QDialog(parent)
     column->addWidget(CentredLabel("sVersion", LangText(lang, kRowVersion), 10, content));
     column->addWidget(CentredLabel("StaticText1", LangText(lang, MessageId::AboutProductLine), 10, content));
     column->addWidget(CentredLabel("StaticText2", LangText(lang, kRowCopyright), 10, content));
-    auto* ok = Button("OKBtn", LangText(lang, kRowOk), this);
+    auto* ok = NamedButton("OKBtn", LangText(lang, kRowOk), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     NoticeLayout(this, content, {ok});

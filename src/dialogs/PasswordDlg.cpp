@@ -14,8 +14,6 @@
 namespace rvnp4::ui {
 namespace {
 
-constexpr int kRowOk = 153;
-constexpr int kRowCancel = 154;
 constexpr int kCodeFontSize = 16;
 
 }  // namespace

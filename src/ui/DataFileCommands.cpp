@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kRowOpenTitle = 150;
 constexpr int kRowSaveTitle = 151;
-constexpr int kRowOk = 153;
-constexpr int kRowCancel = 154;
 constexpr int kRowClearAll = 155;
 const QString kFilter = QStringLiteral("Tavon File(*.Tvd)");
 

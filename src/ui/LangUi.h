@@ -11,6 +11,10 @@
 
 namespace rvnp4::ui {
 
+// The button captions every dialog shares.
+inline constexpr int kRowOk = 153;
+inline constexpr int kRowCancel = 154;
+
 inline QString LangText(const TAppLang& lang, int row) { return QString::fromStdString(GetLangTextUtf8(lang, row)); }
 inline QString LangText(const TAppLang& lang, MessageId id) { return LangText(lang, static_cast<int>(id)); }
 inline QString LangText(const TAppLang& lang, const Message& message)
