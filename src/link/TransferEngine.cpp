@@ -128,7 +128,6 @@ void TransferEngine::start()
     m_failureCause = FailureCause::None;
     m_openFailure = FailureCause::PortMissing;
     m_searchFailure = FailureCause::None;
-    m_searchPausePending = false;
     m_outcome.reset();
     m_plan.reset();
     m_finishing = nullptr;
@@ -166,8 +165,9 @@ void TransferEngine::start()
     // The radio is given time to settle on the opened line (after the pause of a searched port)
     // before the handshake; the engine waits in a timed state so that its host stays responsive.
     StopAllTimers(m_timers);
-    const auto settle = kSettleBeforeHandshake + (m_searchPausePending ? kSearchOpenPause : std::chrono::milliseconds{0});
-    m_searchPausePending = false;
+    // A port opened by automatic search first gets its pause, then the settle.
+    const auto settle = kSettleBeforeHandshake +
+                        (m_state.ports.AutoSeachPort ? kSearchOpenPause : std::chrono::milliseconds{0});
     pauseFor(Pause::Settle, settle);
 }
 
@@ -206,7 +206,6 @@ void TransferEngine::searchNextPort()
     // The next port gets the full time-out, as the first one did.
     rearmTimeOut();
     if (!ComInit_AutoSeach()) return;
-    m_searchPausePending = false;
     pauseFor(Pause::SearchOpen, kSearchOpenPause);
 }
 
@@ -732,8 +731,7 @@ bool TransferEngine::ComInit_AutoSeach()
     const auto& ports = m_state.ports.AvailablePorts;
     for (; m_searchPos < ports.size(); ++m_searchPos) {
         if (openPort(ports[m_searchPos])) {
-            m_searchFailure = FailureCause::NoAnswer;
-            m_searchPausePending = true;  // the caller pauses before the first request
+            m_searchFailure = FailureCause::NoAnswer;  // the caller pauses before the first request
             return true;
         }
     }

@@ -174,7 +174,6 @@ private:
     bool m_running = false;
     bool m_ending = false;  // inside the end notifications: start() is refused
     Pause m_pause = Pause::None;
-    bool m_searchPausePending = false;  // a port was just opened by automatic search
     std::optional<TransferOutcome> m_outcome;
     FailureCause m_failureCause = FailureCause::None;
     FailureCause m_openFailure = FailureCause::PortMissing;  // why the last port would not open
